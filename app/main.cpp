@@ -1,0 +1,97 @@
+// quillo: the game. Without a window (--headless) it runs on a virtual clock of exactly 1/60 s a frame.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "content/GameContent.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/io/Paths.h"
+#include "engine/scene/World.h"
+#include "game/core/ApplicationManager.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnSignal(int) { g_stopSignal = 1; }
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    std::string statsFile;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+bool WriteStats(const std::string& path, long long frames, double wallSeconds, const std::vector<double>& updateMs) {
+    nlohmann::ordered_json j;
+    j["frames"] = frames;
+    j["wallSeconds"] = wallSeconds;
+    j["updateMsMedian"] = Median(updateMs);
+    j["updateMsMax"] = updateMs.empty() ? 0.0 : *std::max_element(updateMs.begin(), updateMs.end());
+    std::ofstream out(path);
+    out << j.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Quillo - a casual 3D runner"};
+    Options opt;
+    cli.add_flag("--headless", opt.headless, "Run without a window on a virtual clock of 1/60 s per frame");
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
+    cli.add_option("--seed", opt.seed, "Seed of the random draws");
+    cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!opt.headless) {
+        std::cerr << "quillo: the windowed game is not available in this build yet; run with --headless\n";
+        return 2;
+    }
+
+    if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
+    if (opt.seed) engine::Random::InitState(*opt.seed);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::World world;
+    Quillo::Content::GameContent content;
+    content.Load();
+    content.RegisterScenes();
+    world.LoadSceneImmediate("MainScene");
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::vector<double> updateMs;
+    long long frames = 0;
+    while (!world.quitRequested() && !g_stopSignal && (!opt.frames || frames < *opt.frames)) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Step(1.0 / 60.0);
+        updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ++frames;
+    }
+    world.Quit();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs)) {
+        engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);
+        return 1;
+    }
+    return 0;
+}

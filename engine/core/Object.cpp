@@ -1,0 +1,22 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Object::Object() : m_life(std::make_shared<LifeToken>()) {}
+
+Object::~Object() { m_life->alive = false; }
+
+void Object::Destroy(Object* object, float delay) {
+    if (!object || !object->alive() || !World::Exists()) return;
+    World::Get().ScheduleDestroy(object, Time::time() + (delay > 0 ? delay : 0.0f));
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (!object || !object->alive() || !World::Exists()) return;
+    World::Get().DestroyNow(object);
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string tag = "p") : m_tag(std::move(tag)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* what) { g_calls.push_back(m_tag + ":" + what); }
+    int fixedUpdates = 0, updates = 0, lateUpdates = 0;
+    int value = 0;
+    std::string m_tag;
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        Time::SetFixedDeltaTime(1.0f / 60.0f);
+    }
+    World world;
+};
+
+}  // namespace
+
+TEST_F(WorldTest, LifecycleOrderOfAnActiveObject) {
+    GameObject* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(g_calls.back(), "p:Start");
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(p->lateUpdates, 1);
+    EXPECT_EQ(p->fixedUpdates, 1);  // Start runs before the frame's first fixed step
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(p->fixedUpdates, 2);
+    go->SetActive(false);
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(p->updates, 2);
+    go->SetActive(true);
+    Object::Destroy(go);
+    EXPECT_TRUE(go->alive());  // destroy waits for the end of the frame
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:OnDisable", "p:OnEnable",
+                                                 "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(WorldTest, InactiveObjectDefersAwakeAndDisabledComponentSkipsUpdates) {
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    EXPECT_TRUE(g_calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    p->SetEnabled(false);
+    world.Run(3);
+    EXPECT_EQ(p->updates, 0);
+    EXPECT_FALSE(p->started());  // Start waits until the component is enabled
+    p->SetEnabled(true);
+    world.Step(1.0 / 60.0);
+    EXPECT_TRUE(p->started());
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(WorldTest, ChildFollowsParentActivationAndDestruction) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<Probe>("c");
+    Ref<GameObject> childRef(child);
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(g_calls.back(), "c:OnDisable");
+    parent->SetActive(true);
+    Object::DestroyImmediate(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_calls.back(), "c:OnDestroy");
+    EXPECT_EQ(world.activeScene()->objectCount(), 0u);
+}
+
+TEST_F(WorldTest, DelayedDestroyAndComponentRefs) {
+    GameObject* go = GameObject::Create("a");
+    Ref<Probe> ref(go->AddComponent<Probe>());
+    Object::Destroy(ref.get(), 0.1f);
+    world.Run(5);  // 0.083 s
+    EXPECT_TRUE(ref);
+    world.Run(2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(go->alive());
+}
+
+TEST_F(WorldTest, ComponentsAddedDuringUpdateStartNextPhase) {
+    struct Spawner : Component {
+        Probe* spawned = nullptr;
+        void Update() override {
+            if (!spawned) spawned = gameObject()->AddComponent<Probe>("s");
+        }
+    };
+    auto* s = GameObject::Create("a")->AddComponent<Spawner>();
+    world.Step(1.0 / 60.0);
+    ASSERT_NE(s->spawned, nullptr);
+    EXPECT_EQ(s->spawned->updates, 0);
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(s->spawned->updates, 1);
+}
+
+TEST_F(WorldTest, InstantiateWakesTheWholeTemplateWithFieldsSet) {
+    TemplateRegistry::Get().Register("probe-pair", [](GameObject& root) {
+        auto* p = root.AddComponent<Probe>("root");
+        p->value = 7;
+        GameObject* child = GameObject::Create("kid", root.transform());
+        child->AddComponent<Probe>("kid");
+    }, "Test.Probe");
+    struct Checker : Probe {
+        void Awake() override { seen = value; }
+        int seen = -1;
+    };
+    GameObject* go = Instantiate(TemplateRegistry::Get().FindByClass("Test.Probe"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root:Awake", "root:OnEnable", "kid:Awake", "kid:OnEnable"}));
+    EXPECT_EQ(go->transform()->position(), glm::vec3(1, 2, 3));
+    EXPECT_NE(go->transform()->Find("kid"), nullptr);
+    // Fields set by the builder are visible in Awake.
+    GameObject* built = Build("checker", [](GameObject& root) { root.AddComponent<Checker>()->value = 42; });
+    EXPECT_EQ(built->GetComponent<Checker>()->seen, 42);
+    EXPECT_FALSE(Instantiate(TemplateRegistry::Get().Find("missing")));
+}
+
+TEST_F(WorldTest, SceneLoadKeepsPersistentObjects) {
+    int built = 0;
+    world.RegisterScene("One", 0, [&] {
+        ++built;
+        GameObject::Create("scene-object")->AddComponent<Probe>("one");
+    });
+    world.RegisterScene("Two", 1, [&] { GameObject::Create("other"); });
+    ASSERT_TRUE(world.LoadSceneImmediate("One"));
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->DontDestroyOnLoad();
+    Ref<GameObject> sceneObject(GameObject::Find("scene-object"));
+    ASSERT_TRUE(sceneObject);
+    world.LoadScene(1);
+    EXPECT_TRUE(sceneObject);  // takes effect at the end of the frame
+    world.Step(1.0 / 60.0);
+    EXPECT_FALSE(sceneObject);
+    EXPECT_TRUE(keeper->alive());
+    EXPECT_EQ(world.activeScene()->name(), "Two");
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    LogCapture log;
+    EXPECT_FALSE(world.LoadScene("Nope"));
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+TEST_F(WorldTest, TransformHierarchyAndConventions) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetEulerAngles({0, 90, 0});
+    child->transform()->SetLocalPosition({0, 0, 1});
+    // A positive yaw turns +Z toward +X.
+    EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
+    EXPECT_NEAR(child->transform()->position().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(parent->transform()->eulerAngles().y, 90.0f, 1e-3f);
+    child->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
+    EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
+}

@@ -1,0 +1,44 @@
+#include "tests/support/GameHarness.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
+#include "engine/io/Paths.h"
+#include "engine/services/Device.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/Preferences.h"
+#include "game/core/ApplicationManager.h"
+#include "game/core/GameDatas.h"
+
+namespace Quillo::test {
+
+GameHarness::GameHarness(std::int64_t utcNow) {
+    engine::io::Paths::SetDataDirOverride(dir.path());
+    engine::Preferences::ResetShared();
+    engine::Device::Get().ResetOverrides();
+    engine::Device::Get().SetUtcNowOverride(utcNow);
+    engine::Device::Get().SetSystemLanguageOverride(std::string("English"));
+    engine::Haptics::Get().ResetCounts();
+    engine::AudioMixer::Main().ResetToDefaults();
+    ApplicationManager::ResetStatics();
+    content.Load();
+    content.RegisterScenes();
+}
+
+GameHarness::~GameHarness() {
+    world.Quit();
+    ApplicationManager::ResetStatics();
+    engine::Device::Get().ResetOverrides();
+    engine::io::Paths::ClearDataDirOverride();
+    engine::Preferences::ResetShared();
+}
+
+void GameHarness::Boot() { world.LoadSceneImmediate("MainScene"); }
+
+void GameHarness::BootAndSettle() {
+    Boot();
+    for (int i = 0; i < 10 && !ApplicationManager::utcInitialized(); ++i) world.Step(1.0 / 60.0);
+}
+
+ApplicationManager& GameHarness::app() const { return *ApplicationManager::singleton(); }
+
+}  // namespace Quillo::test
