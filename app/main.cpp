@@ -18,6 +18,7 @@
 #include "engine/io/Paths.h"
 #include "engine/scene/World.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameManager.h"
 
 namespace {
 
@@ -39,12 +40,14 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-bool WriteStats(const std::string& path, long long frames, double wallSeconds, const std::vector<double>& updateMs) {
+bool WriteStats(const std::string& path, long long frames, double wallSeconds, const std::vector<double>& updateMs,
+                int levelIndex) {
     nlohmann::ordered_json j;
     j["frames"] = frames;
     j["wallSeconds"] = wallSeconds;
     j["updateMsMedian"] = Median(updateMs);
     j["updateMsMax"] = updateMs.empty() ? 0.0 : *std::max_element(updateMs.begin(), updateMs.end());
+    j["levelIndex"] = levelIndex;
     std::ofstream out(path);
     out << j.dump(2) << "\n";
     return static_cast<bool>(out);
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     content.Load();
     content.RegisterScenes();
-    world.LoadSceneImmediate("MainScene");
+    world.LoadSceneImmediate("InitScene");
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> updateMs;
@@ -87,9 +90,11 @@ int main(int argc, char** argv) {
         updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
     }
+    const Quillo::GameManager* gm = Quillo::GameManager::Instance();
+    const int levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
     world.Quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs)) {
+    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, levelIndex)) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);
         return 1;
     }

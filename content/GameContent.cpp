@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/ContentData.h"
+#include "content/levels/LevelTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "engine/scene/World.h"
 #include "game/core/GameAssets.h"
@@ -15,18 +16,17 @@ GameContent::GameContent()
 GameContent::~GameContent() = default;
 
 void GameContent::Load() {
+    RegisterTemplates();
     config->LoadFromFile(DataDir() + "/config.json");
-    // The three content types of the shop; their items come with the catalogue file.
-    assets->unlockableContentInfoArray.clear();
-    for (int t = 0; t < 3; ++t) {
-        UnlockableContentInfo info;
-        info.unlockableContentType = static_cast<UnlockableContentType>(t);
-        assets->unlockableContentInfoArray.push_back(info);
-    }
+    assets->LoadFromFile(DataDir() + "/catalogue.json");
 }
 
+void GameContent::RegisterTemplates() { RegisterLevelTemplates(); }
+
 void GameContent::RegisterScenes() {
-    engine::World::Get().RegisterScene("MainScene", 1, [this] { BuildMainScene(*this); });
+    engine::World& world = engine::World::Get();
+    world.RegisterScene("InitScene", 0, [this] { BuildInitScene(*this); });
+    world.RegisterScene("MainScene", 1, [this] { BuildMainScene(*this); });
 }
 
 }  // namespace Quillo::Content

@@ -18,8 +18,10 @@ struct GameContent {
 
     GameContent();
     ~GameContent();
-    // Reads the data assets from DataDir(); a bad file logs its errors and leaves defaults.
+    // Registers the templates, then reads the data assets from DataDir(); a bad file logs its
+    // errors and leaves defaults.
     void Load();
+    static void RegisterTemplates();
     // Registers the game's scenes with the current world.
     void RegisterScenes();
 };

@@ -4,8 +4,10 @@ namespace Quillo::Content {
 
 struct GameContent;
 
-// Fills the main scene: the application manager first, so that it is created and started before
-// every other component.
+// The boot scene: the application manager (created first, kept across loads) and the manager that
+// moves on to the main scene.
+void BuildInitScene(GameContent& content);
+// The main scene: the game manager and the scene manager; the level comes from the catalogue.
 void BuildMainScene(GameContent& content);
 
 }  // namespace Quillo::Content

@@ -58,7 +58,17 @@ bool JsonReader::Parse(std::string_view text, std::string_view file, Json& out) 
         if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string_view::npos) {
             what.remove_prefix(close + 2);
         }
-        Log::ErrorF("{}: not valid JSON: {}", file, what);
+        // The message quotes the offending input, which may be any bytes: keep the line printable.
+        std::string reason;
+        for (char ch : what) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x80) {
+                reason += fmt::format("\\x{:02x}", byte);
+            } else {
+                reason += ch;
+            }
+        }
+        Log::ErrorF("{}: not valid JSON: {}", file, reason);
         return false;
     }
 }

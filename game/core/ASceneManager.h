@@ -1,5 +1,6 @@
 #pragma once
-// Base of a scene's manager. Registers with the application manager.
+// Base of a scene's manager: registers with the application manager, or, when a scene was opened
+// without the boot path, loads the boot scene (build index 0) instead.
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
@@ -12,6 +13,8 @@ public:
 
     static inline engine::Event<> onSceneReady;
     static void SetSceneReady() { onSceneReady.Raise(); }
+
+    void Awake() override;
     virtual void OnQuit() {}
 };
 

@@ -1,5 +1,6 @@
 #include "game/core/GameDatas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/core/GameConfig.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/NrbfString.h"
 #include "engine/io/Paths.h"
@@ -401,5 +404,170 @@ void GameDatas::SaveDatas() {
 }
 
 int GameDatas::fileWriteCount() { return g_fileWrites; }
+
+// ---- unlockable content --------------------------------------------------------------------
+
+namespace {
+const std::vector<UnlockableContentInfo>& Catalogue() {
+    static const std::vector<UnlockableContentInfo> kNone;
+    const GameAssets* a = ApplicationManager::assets();
+    return a ? a->unlockableContentInfoArray : kNone;
+}
+const UnlockableContentInfo* Info(UnlockableContentType type) {
+    const auto& c = Catalogue();
+    const auto i = static_cast<std::size_t>(type);
+    return i < c.size() ? &c[i] : nullptr;
+}
+}  // namespace
+
+GameDatas::SavedDatas::UnlockableContentData* GameDatas::ContentData(UnlockableContentType type) {
+    auto& list = m_savedDatas.unlockableContentDataList;
+    const auto i = static_cast<std::size_t>(type);
+    return i < list.size() ? &list[i] : nullptr;
+}
+
+const GameDatas::SavedDatas::UnlockableContentData* GameDatas::ContentData(UnlockableContentType type) const {
+    return const_cast<GameDatas*>(this)->ContentData(type);
+}
+
+const std::vector<UnlockableContent>& GameDatas::GetUnlockableContentArray(UnlockableContentType type) const {
+    static const std::vector<UnlockableContent> kNone;
+    const UnlockableContentInfo* info = Info(type);
+    return info ? info->unlockableContentArray : kNone;
+}
+
+const UnlockableContent* GameDatas::GetUnlockableContent(UnlockableContentType type, int index) const {
+    const auto& arr = GetUnlockableContentArray(type);
+    return index >= 0 && index < static_cast<int>(arr.size()) ? &arr[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int GameDatas::GetContentIndex(const UnlockableContent* content) const {
+    if (!content) return -1;
+    const auto& arr = GetUnlockableContentArray(content->unlockableContentType);
+    for (std::size_t i = 0; i < arr.size(); ++i) {
+        if (&arr[i] == content) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const std::vector<int>& GameDatas::GetUnlockableContentSaveArray(UnlockableContentType type) const {
+    static const std::vector<int> kNone;
+    const auto* d = ContentData(type);
+    return d ? d->unlockedContentList : kNone;
+}
+
+const UnlockableContent* GameDatas::GetCurrentUnlockableContent(UnlockableContentType type) const {
+    const auto* d = ContentData(type);
+    return d ? GetUnlockableContent(type, d->currentUnlockableContentID) : nullptr;
+}
+
+void GameDatas::SetCurrentUnlockableContent(UnlockableContentType type, int index) {
+    auto* d = ContentData(type);
+    if (!d) return;
+    d->currentUnlockableContentID = index;
+    onEquipUnlockableContent.Raise(GetUnlockableContent(type, index));
+}
+
+void GameDatas::SetCurrentUnlockableContent(const UnlockableContent* content) {
+    if (!content) return;
+    SetCurrentUnlockableContent(content->unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::IsContentUnlocked(UnlockableContentType type, int index) const {
+    const auto& list = GetUnlockableContentSaveArray(type);
+    return std::find(list.begin(), list.end(), index) != list.end();
+}
+
+bool GameDatas::IsContentUnlocked(UnlockableContentType type, int index, ClaimType) const {
+    return IsContentUnlocked(type, index);
+}
+
+bool GameDatas::IsContentUnlocked(const UnlockableContent* content) const {
+    return content && IsContentUnlocked(content->unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::UnlockContent(UnlockableContentType type, int index) {
+    if (IsContentUnlocked(type, index)) return false;
+    auto* d = ContentData(type);
+    if (!d) return false;
+    d->unlockedContentList.push_back(index);
+    const GameConfig* config = ApplicationManager::config();
+    if (config && static_cast<int>(type) == config->ui.firstChestItemTypeIndex && index == config->ui.firstChestItemIndex) {
+        SetHaveGotFirstChestSkin(true);
+    }
+    return true;
+}
+
+bool GameDatas::UnlockContent(const UnlockableContent* content) {
+    return content && UnlockContent(content->unlockableContentType, GetContentIndex(content));
+}
+
+int GameDatas::RandomUnlockableContentRemainingCount(UnlockableContentType type) const {
+    const auto& arr = GetUnlockableContentArray(type);
+    int n = 0;
+    for (std::size_t i = 0; i < arr.size(); ++i) {
+        if (arr[i].claimType == ClaimType::Shop && !IsContentUnlocked(type, static_cast<int>(i))) ++n;
+    }
+    return n;
+}
+
+bool GameDatas::HasRandomUnlockableContentRemaining() const {
+    for (std::size_t t = 0; t < Catalogue().size(); ++t) {
+        if (RandomUnlockableContentRemainingCount(static_cast<UnlockableContentType>(t)) > 0) return true;
+    }
+    return false;
+}
+
+GameDatas::ContentSelection GameDatas::SelectRandomUnlockableContent(UnlockableContentType type, int count) const {
+    if (count == 0) count = RandomUnlockableContentRemainingCount(type);
+    ContentSelection out;
+    out.type = type;
+    if (count <= 0) return out;
+    const auto& arr = GetUnlockableContentArray(type);
+    int r = engine::Random::Range(0, count);
+    // Skip what is not on sale or already owned: r ends on the r-th eligible content.
+    for (int i = 0; i <= r && i < static_cast<int>(arr.size()); ++i) {
+        if (arr[static_cast<std::size_t>(i)].claimType != ClaimType::Shop || IsContentUnlocked(type, i)) ++r;
+    }
+    if (r < static_cast<int>(arr.size())) {
+        out.content = &arr[static_cast<std::size_t>(r)];
+        out.index = r;
+    }
+    return out;
+}
+
+GameDatas::ContentSelection GameDatas::SelectRandomUnlockableContent() const {
+    std::vector<UnlockableContentType> types;
+    for (std::size_t t = 0; t < Catalogue().size(); ++t) {
+        const auto type = static_cast<UnlockableContentType>(t);
+        if (RandomUnlockableContentRemainingCount(type) > 0) types.push_back(type);
+    }
+    if (types.empty()) return {};
+    const auto type = types[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(types.size())))];
+    return SelectRandomUnlockableContent(type, 0);
+}
+
+const UnlockableContent* GameDatas::UnlockRandomUnlockableContent(UnlockableContentType type, int count) {
+    const ContentSelection s = SelectRandomUnlockableContent(type, count);
+    if (s.content) UnlockContent(type, s.index);
+    return s.content;
+}
+
+bool GameDatas::HasShopPurchaseAvailable(UnlockableContentType type) const {
+    const UnlockableContentInfo* info = Info(type);
+    if (!info) return false;
+    const std::uint64_t balance = softCurrency();
+    const auto price = [](int p) { return static_cast<std::uint64_t>(p < 0 ? 0 : p); };
+    if (balance >= price(info->classicBuyPrice) && RandomUnlockableContentRemainingCount(type) > 0) return true;
+    if (balance < price(info->firstBuyPrice)) return false;
+    return GetUnlockableContentSaveArray(type).size() < 2;
+}
+
+bool GameDatas::HasShopPurchaseAvailable() const {
+    for (std::size_t t = 0; t < Catalogue().size(); ++t) {
+        if (HasShopPurchaseAvailable(static_cast<UnlockableContentType>(t))) return true;
+    }
+    return false;
+}
 
 }  // namespace Quillo

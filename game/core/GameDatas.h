@@ -156,6 +156,34 @@ public:
     void LoadSettings();
     void SaveDatas();
 
+    // Unlockable content, against the catalogue of the running application.
+    struct ContentSelection {
+        const UnlockableContent* content = nullptr;
+        int index = -1;
+        UnlockableContentType type = UnlockableContentType::TYPE1;
+    };
+    const std::vector<UnlockableContent>& GetUnlockableContentArray(UnlockableContentType type) const;
+    const UnlockableContent* GetUnlockableContent(UnlockableContentType type, int index) const;
+    int GetContentIndex(const UnlockableContent* content) const;
+    // The saved unlocked indices of the type (an empty list for a type the save does not know).
+    const std::vector<int>& GetUnlockableContentSaveArray(UnlockableContentType type) const;
+    const UnlockableContent* GetCurrentUnlockableContent(UnlockableContentType type) const;
+    void SetCurrentUnlockableContent(UnlockableContentType type, int index);
+    void SetCurrentUnlockableContent(const UnlockableContent* content);
+    bool IsContentUnlocked(UnlockableContentType type, int index) const;
+    bool IsContentUnlocked(UnlockableContentType type, int index, ClaimType claimType) const;
+    bool IsContentUnlocked(const UnlockableContent* content) const;
+    bool UnlockContent(UnlockableContentType type, int index);
+    bool UnlockContent(const UnlockableContent* content);
+    int RandomUnlockableContentRemainingCount(UnlockableContentType type) const;
+    bool HasRandomUnlockableContentRemaining() const;
+    ContentSelection SelectRandomUnlockableContent() const;
+    ContentSelection SelectRandomUnlockableContent(UnlockableContentType type, int randomUnlockableContentRemainingCount) const;
+    const UnlockableContent* UnlockRandomUnlockableContent(UnlockableContentType type,
+                                                           int randomUnlockableContentRemainingCount);
+    bool HasShopPurchaseAvailable() const;
+    bool HasShopPurchaseAvailable(UnlockableContentType type) const;
+
     const SavedDatas& savedDatas() const { return m_savedDatas; }
     const PlayerPrefDatas& playerPrefDatas() const { return m_playerPrefDatas; }
     // Number of times the save file has been written in this process (for tests and stats).
@@ -163,6 +191,8 @@ public:
 
 private:
     void OnCloudDatasLoaded(const SavedDatas* record);
+    SavedDatas::UnlockableContentData* ContentData(UnlockableContentType type);
+    const SavedDatas::UnlockableContentData* ContentData(UnlockableContentType type) const;
 
     SavedDatas m_savedDatas;
     PlayerPrefDatas m_playerPrefDatas;

@@ -32,7 +32,7 @@ GameHarness::~GameHarness() {
     engine::Preferences::ResetShared();
 }
 
-void GameHarness::Boot() { world.LoadSceneImmediate("MainScene"); }
+void GameHarness::Boot() { world.LoadSceneImmediate("InitScene"); }
 
 void GameHarness::BootAndSettle() {
     Boot();

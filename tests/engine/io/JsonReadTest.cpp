@@ -160,6 +160,13 @@ TEST(JsonReaderTest, ParseReportsOneLineAndKeepsTheOutput) {
     EXPECT_TRUE(log.lines()[0].text.starts_with("levels/x.json: not valid JSON: ")) << log.lines()[0].text;
     EXPECT_FALSE(log.Contains("[json.exception"));
 
+    // Raw input bytes quoted by the reason are escaped so the line stays printable text.
+    log.Clear();
+    EXPECT_FALSE(JsonReader::Parse("\xff\xfe", "f.json", out));
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("\\xff")) << log.lines()[0].text;
+    for (char ch : log.lines()[0].text) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+
     log.Clear();
     EXPECT_TRUE(JsonReader::Parse("// designer note\n{\"a\": 1}", "f.json", out));
     EXPECT_EQ(out["a"], 1);

@@ -1,0 +1,62 @@
+#pragma once
+// A triangle mesh built on the CPU: vertex, normal, texture-coordinate and colour arrays and one
+// index list per sub-mesh. The renderer uploads it when its version changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    glm::vec3 size() const { return extents * 2.0f; }
+    void Encapsulate(const glm::vec3& p);
+    bool Contains(const glm::vec3& p) const;
+    bool Intersects(const Bounds& o) const;
+};
+
+class Mesh {
+public:
+    std::string name;
+
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> colors;
+
+    // Marks the mesh as changing often (the renderer keeps a dynamic buffer for it).
+    bool dynamic = false;
+
+    void Clear();
+    int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
+    void SetSubMeshCount(int count);
+    // Replaces the triangle list of one sub-mesh (three indices per triangle).
+    void SetTriangles(std::vector<std::uint32_t> triangles, int subMesh = 0);
+    const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
+    std::size_t triangleCount() const;  // over all sub-meshes
+
+    // Smooth normals: each vertex gets the area-weighted mean of its triangles' normals.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& bounds() const { return m_bounds; }
+
+    // Bumped by every change made through the methods above and by MarkChanged.
+    std::uint64_t version() const { return m_version; }
+    void MarkChanged() { ++m_version; }
+
+    // Index and size checks: every index inside the vertex array, attribute arrays empty or sized
+    // like the vertex array. Returns an empty string when the mesh is sound.
+    std::string Validate() const;
+
+private:
+    std::vector<std::vector<std::uint32_t>> m_subMeshes{1};
+    Bounds m_bounds;
+    std::uint64_t m_version = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Holds the game state, chooses which level to play, creates and destroys the level object,
+// records wins and switches the active virtual camera.
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class VirtualCamera;
+}
+
+namespace Quillo {
+
+class Level;
+class RunnerLevel;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    enum class GameState { InMenu = 0, InShop = 1, InGame = 2, InFinisher = 3, EndGame = 4 };
+
+    static inline engine::Event<> onLevelLoaded;
+    static inline engine::Event<> onLevelStart;
+    static inline engine::Event<> onRevive;
+    static inline engine::Event<bool> onLevelEnd;
+    static inline engine::Event<GameState> OnStateEnter;
+    static inline engine::Event<GameState> OnStateExit;
+
+    GameState gameState() const { return m_gameState; }
+    void SetGameState(GameState state);
+    int currentLevelIndex() const { return m_currentLevelIndex; }
+    RunnerLevel* level() const;
+    Level* currentLevel() const { return m_currentLevel.get(); }
+    bool inLoading() const { return m_inLoading; }
+
+    void SetTargetLevelAndLoadLevel();
+    void LoadLevelWithIndex(int index);
+    void StartGame();
+    void Revive();
+    void LevelWon();
+    void LevelFailed();
+    void IncreaseLevelDoneCount();
+    void SetCurrentVirtualCamera(engine::VirtualCamera* camera);
+    engine::VirtualCamera* currentVirtualCamera() const { return m_currentVirtualCamera.get(); }
+    void RemoveCurrentLevel();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine LoadLevelRoutine(int index);
+    void RecordLevelDone();
+
+    GameState m_gameState = GameState::InMenu;
+    bool m_inLoading = false;
+    engine::Ref<Level> m_currentLevel;
+    int m_currentLevelIndex = 0;
+    engine::Ref<engine::VirtualCamera> m_currentVirtualCamera;
+    engine::Subscription m_configSubscription;
+};
+
+}  // namespace Quillo

@@ -1,0 +1,12 @@
+#pragma once
+// Manager of the boot scene: once the application manager has started, moves on to the main scene.
+#include "game/core/ASceneManager.h"
+
+namespace Quillo::Scene {
+
+class InitSceneManager : public ASceneManager {
+public:
+    void Start() override;
+};
+
+}  // namespace Quillo::Scene

@@ -1,0 +1,23 @@
+#pragma once
+// Manager of the main scene: opens the main panel once the configuration is ready.
+#include "engine/core/Event.h"
+#include "game/core/ASceneManager.h"
+
+namespace Quillo::Scene::MainScene {
+
+class MainSceneManager : public ASceneManager {
+public:
+    engine::Component* gameManager = nullptr;  // not used
+    bool rewardedShown() const { return m_rewardedShown; }
+    void SetRewardedShown(bool shown) { m_rewardedShown = shown; }
+
+    void Start() override;
+    void InitMainPanel();
+    void OnQuit() override;
+
+private:
+    bool m_rewardedShown = false;
+    engine::Subscription m_configSubscription;
+};
+
+}  // namespace Quillo::Scene::MainScene

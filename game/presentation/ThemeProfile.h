@@ -1,0 +1,46 @@
+#pragma once
+// A level's look: gameplay colour presets, fever colours, sky, fog and ground plane.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Material.h"
+
+namespace Quillo {
+
+enum class GameColors { Color1 = 0, Color2 = 1, Color3 = 2 };
+enum class Theme { City = 0, Water = 1, None = -1 };
+
+struct ColorPreset {
+    glm::vec4 mainColor{1.0f};
+    glm::vec4 shadowColor{1.0f};
+    glm::vec4 specularColor{1.0f};
+};
+
+struct ColorTheme {
+    std::vector<ColorPreset> colorPresets;
+};
+
+struct FeverColors {
+    glm::vec4 fogColor{0, 0, 0, 1};
+    std::vector<glm::vec4> skyBoxColors;
+    std::vector<glm::vec4> waterColors;
+};
+
+struct ThemeProfile {
+    enum class PlaneType { None = 0, Water = 1, HorizontalFog = 2 };
+
+    std::string name;
+    ColorTheme colorTheme;
+    FeverColors feverColors;
+    engine::MaterialPtr skybox;
+    bool enableFog = false;
+    glm::vec4 fogColor{0, 0, 0, 1};
+    glm::vec2 startEndFogDist{0, 0};
+    engine::MaterialPtr planeMaterial;
+    PlaneType planeType = PlaneType::None;
+    bool useBorders = true;
+};
+
+}  // namespace Quillo
