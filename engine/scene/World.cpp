@@ -27,6 +27,7 @@ World::~World() {
     EmptyGraveyard();
     m_routines.clear();
     m_systemsByType.clear();
+    m_pendingSystems.clear();
     m_systems.clear();
     g_world = nullptr;
 }
@@ -64,7 +65,15 @@ void World::EndConstruction(GameObject* root) {
 
 void World::AddSystem(std::unique_ptr<EngineSystem> sys, std::type_index type) {
     m_systemsByType[type] = sys.get();
-    m_systems.push_back(std::move(sys));
+    // A system added while the frame walks the list joins from the next frame on.
+    m_pendingSystems.push_back(std::move(sys));
+    if (!m_inFrame) InstallPendingSystems();
+}
+
+void World::InstallPendingSystems() {
+    if (m_pendingSystems.empty()) return;
+    for (auto& s : m_pendingSystems) m_systems.push_back(std::move(s));
+    m_pendingSystems.clear();
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
@@ -497,6 +506,7 @@ void World::Step(double unscaledDelta) {
     SweepRoutines();
     EmptyGraveyard();
     m_inFrame = false;
+    InstallPendingSystems();
 }
 
 }  // namespace engine

@@ -124,6 +124,7 @@ private:
     };
 
     void AddSystem(std::unique_ptr<EngineSystem> sys, std::type_index type);
+    void InstallPendingSystems();
     void RunStarts();
     template <typename F>
     void ForEachComponent(F&& f);
@@ -151,6 +152,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_graveComponents;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::vector<std::unique_ptr<EngineSystem>> m_pendingSystems;
     std::map<std::type_index, EngineSystem*> m_systemsByType;
 
     double m_fixedAccumulator = 0;

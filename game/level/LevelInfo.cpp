@@ -1,0 +1,138 @@
+#include "game/level/LevelInfo.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/JsonRead.h"
+
+namespace Quillo {
+
+void LevelInfo::RecalculateLength() {
+    totalLength = 0;
+    for (const auto& p : patterns) {
+        if (p.levelPattern) totalLength += p.levelPattern->length * p.lengthMultiplier;
+    }
+}
+
+namespace {
+
+bool SafeName(const std::string& name) {
+    // Names come from data files and become file names: keep them to one plain path component.
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name) {
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const LevelPattern> LevelLibrary::Pattern(const std::string& name) {
+    for (auto& [n, p] : m_patterns) {
+        if (n == name) return p;
+    }
+    std::shared_ptr<const LevelPattern> pattern;
+    if (!SafeName(name)) {
+        engine::Log::Error(fmt::format("LevelLibrary - pattern name \"{}\" is not a plain file name", name));
+    } else {
+        const std::string file = m_dataDir + "/patterns/" + name + ".json";
+        engine::io::JsonReader::Json root;
+        if (engine::io::JsonReader::ParseFile(file, root)) pattern = ParsePattern(root.dump(), file, name);
+    }
+    m_patterns.emplace_back(name, pattern);
+    return pattern;
+}
+
+std::shared_ptr<LevelPattern> LevelLibrary::ParsePattern(const std::string& text, const std::string& fileName,
+                                                         const std::string& name) {
+    engine::io::JsonReader::Json root;
+    if (!engine::io::JsonReader::Parse(text, fileName, root)) return nullptr;
+    engine::io::JsonReader r(root, fileName);
+    auto pattern = std::make_shared<LevelPattern>();
+    pattern->name = name;
+    if (!pattern->Read(r)) return nullptr;
+    return pattern;
+}
+
+std::shared_ptr<const LevelInfo> LevelLibrary::Level(const std::string& name) {
+    for (auto& [n, l] : m_levels) {
+        if (n == name) return l;
+    }
+    std::shared_ptr<const LevelInfo> level;
+    if (!SafeName(name)) {
+        engine::Log::Error(fmt::format("LevelLibrary - level name \"{}\" is not a plain file name", name));
+    } else {
+        const std::string file = m_dataDir + "/levels/" + name + ".json";
+        engine::io::JsonReader::Json root;
+        if (engine::io::JsonReader::ParseFile(file, root)) level = ParseLevel(root.dump(), file, name);
+    }
+    m_levels.emplace_back(name, level);
+    return level;
+}
+
+std::shared_ptr<LevelInfo> LevelLibrary::ParseLevel(const std::string& text, const std::string& fileName,
+                                                    const std::string& name) {
+    engine::io::JsonReader::Json root;
+    if (!engine::io::JsonReader::Parse(text, fileName, root)) return nullptr;
+    engine::io::JsonReader r(root, fileName);
+    if (!r.valid()) return nullptr;
+    auto level = std::make_shared<LevelInfo>();
+    level->name = name;
+    using Shape = LevelInfo::RoadShape;
+    if (const auto* list = r.Find("patterns")) {
+        if (!list->is_array()) {
+            r.Error("patterns", "expected a list");
+        } else {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::string path = fmt::format("patterns[{}]", i);
+                engine::io::JsonReader er((*list)[i], fileName, path);
+                LevelInfo::LevelPatternInfo entry;
+                if (!er.valid()) {
+                    level->patterns.push_back(std::move(entry));  // an entry without a pattern is skipped later
+                    continue;
+                }
+                std::string patternName;
+                if (er.Read("pattern", patternName)) {
+                    entry.levelPattern = Pattern(patternName);
+                    if (!entry.levelPattern) er.Error("pattern", "pattern \"" + patternName + "\" could not be loaded");
+                }
+                er.Read("reverse", entry.reverse);
+                er.Read("lengthMultiplier", entry.lengthMultiplier);
+                er.ReadEnum("roadShape", entry.roadShape,
+                            {{"Straight", Shape::Straight}, {"Ramp", Shape::Ramp}, {"Turn", Shape::Turn},
+                             {"TurnRamp", Shape::TurnRamp}, {"Hole", Shape::Hole}});
+                er.Read("roadShapeTurnAngle", entry.roadShapeTurnAngle);
+                er.Read("roadShapeRampAngle", entry.roadShapeRampAngle);
+                er.Read("roadTorsionAngle", entry.roadTorsionAngle);
+                if (auto ov = er.Child("elementInfoOverrides")) {
+                    auto& d = entry.elementInfoOverrides;
+                    const auto* keys = ov->Find("keys");
+                    const auto* values = ov->Find("values");
+                    const bool ok = keys && values && keys->is_array() && values->is_array() && keys->size() == values->size();
+                    if (!ok) {
+                        ov->Error("keys", "expected two lists of strings of the same length, keys and values");
+                    } else {
+                        for (std::size_t k = 0; k < keys->size(); ++k) {
+                            if (!(*keys)[k].is_string() || !(*values)[k].is_string()) {
+                                ov->Error(fmt::format("keys[{}]", k), "keys and values must be strings");
+                                continue;
+                            }
+                            d.keys.push_back((*keys)[k].get<std::string>());
+                            d.values.push_back((*values)[k].get<std::string>());
+                        }
+                        d.Rebuild();
+                    }
+                    ov->ReportUnknownKeys();
+                }
+                er.ReportUnknownKeys();
+                level->patterns.push_back(std::move(entry));
+            }
+        }
+    }
+    r.ReportUnknownKeys();
+    level->RecalculateLength();
+    return level;
+}
+
+}  // namespace Quillo

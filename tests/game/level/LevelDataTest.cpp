@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/level/GamePlayElementDictionary.h"
+#include "game/level/LevelInfo.h"
+#include "tests/engine/io/TempDir.h"
+
+#include <fstream>
+
+using namespace Quillo;
+
+TEST(LevelData, OverrideNumberFormats) {
+    using D = GamePlayElementDictionary;
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
+    for (const Case& c : {Case{"1,5", 1.5f}, Case{"-1,25", -1.25f}, Case{"\xE2\x88\x92" "1,25", -1.25f},
+                          Case{" 3 ", 3.0f}, Case{"0,125", 0.125f}, Case{"1.5", std::nullopt},
+                          Case{"1,2,3", std::nullopt}, Case{"", std::nullopt}, Case{"-", std::nullopt},
+                          Case{"abc", std::nullopt}, Case{"1e5", std::nullopt}}) {
+        EXPECT_EQ(D::ParseFrenchDecimal(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(D::ParseInteger("42"), 42);
+    EXPECT_EQ(D::ParseInteger("-7"), -7);
+    EXPECT_EQ(D::ParseInteger("4,2"), std::nullopt);
+    EXPECT_EQ(D::ParseInteger("99999999999"), std::nullopt);
+    EXPECT_EQ(D::ParseBoolean("False"), false);
+    EXPECT_EQ(D::ParseBoolean("TRUE"), true);
+    EXPECT_EQ(D::ParseBoolean("yes"), std::nullopt);
+}
+
+TEST(LevelData, OverridesApplyToTheirIndexOnlyAndReportBadValues) {
+    GamePlayElementDictionary d;
+    d.keys = {"3.positionX", "0.isActive", "3.value", "3.colorIndex", "3.width", "7.positionZ", "3.positionY"};
+    d.values = {"-1,25", "False", "12", "2", "9", "4", "high"};
+    d.Rebuild();
+    GamePlayElementInfo e;
+    e.positionX = 2;
+    e.positionY = 0.5f;
+    std::vector<std::string> errors;
+    d.Apply(3, e, &errors);
+    EXPECT_FLOAT_EQ(e.positionX, -1.25f);
+    EXPECT_FLOAT_EQ(e.positionY, 0.5f);  // did not parse: unchanged
+    EXPECT_EQ(e.value, 12);
+    EXPECT_EQ(e.colorIndex, 2);
+    EXPECT_EQ(e.width, 0.0f);  // not an overridable field
+    EXPECT_TRUE(e.isActive);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("3.positionY"), std::string::npos);
+    GamePlayElementInfo first;
+    d.Apply(0, first);
+    EXPECT_FALSE(first.isActive);
+}
+
+TEST(LevelData, LevelFilesResolvePatternsAndSumTheirLengths) {
+    engine::test::TempDir dir;
+    std::filesystem::create_directories(dir / "patterns");
+    std::filesystem::create_directories(dir / "levels");
+    std::ofstream(dir / "patterns" / "coins.json") << R"({"length": 20, "elements": [
+        {"classType": "CollectibleSoftCurrency", "positionZ": 10, "value": 1},
+        {"positionZ": 12},
+        {"classType": "Trap", "positionZ": 15, "length": 2}]})";
+    std::ofstream(dir / "levels" / "one.json") << R"({"patterns": [
+        {"pattern": "coins", "lengthMultiplier": 1.5, "roadShape": "Turn", "roadShapeTurnAngle": 90},
+        {"pattern": "coins", "reverse": true, "elementInfoOverrides": {"keys": ["0.isActive"], "values": ["False"]}},
+        {"pattern": "missing"},
+        {}]})";
+    LevelLibrary lib(dir.path().string());
+    engine::LogCapture log;
+    auto level = lib.Level("one");
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->patterns.size(), 4u);
+    EXPECT_EQ(level->patterns[0].levelPattern, level->patterns[1].levelPattern);  // shared
+    EXPECT_EQ(level->patterns[0].roadShape, LevelInfo::RoadShape::Turn);
+    EXPECT_FLOAT_EQ(level->totalLength, 20 * 1.5f + 20);
+    EXPECT_EQ(level->patterns[2].levelPattern, nullptr);
+    EXPECT_EQ(level->patterns[3].levelPattern, nullptr);
+    // The element without a class keeps its slot but is off; the error names file and key.
+    const auto& elements = level->patterns[0].levelPattern->elements;
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_FALSE(elements[1].isActive);
+    EXPECT_TRUE(log.Contains("coins.json: elements[1].classType: missing"));
+    EXPECT_TRUE(log.Contains("one.json: patterns[2].pattern"));
+    EXPECT_EQ(lib.Level("one"), level);  // loaded once
+    EXPECT_EQ(lib.Level("../etc/passwd"), nullptr);
+    LevelInfo empty;
+    empty.RecalculateLength();
+    EXPECT_EQ(empty.totalLength, 0.0f);
+}
