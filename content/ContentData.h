@@ -1,10 +1,16 @@
 #pragma once
-// Where the authored data assets live.
+// Where the authored data assets live, and the level records read from them.
 #include <string>
+
+namespace Quillo {
+class LevelLibrary;
+}
 
 namespace Quillo::Content {
 
 // The folder of the data assets: $QUILLO_DATA_DIR when set, else the one the build points at.
 std::string DataDir();
+// The process-wide library of level and pattern records under DataDir().
+LevelLibrary& Levels();
 
 }  // namespace Quillo::Content

@@ -2,6 +2,7 @@
 
 #include "content/ContentData.h"
 #include "content/levels/LevelTemplates.h"
+#include "content/track/TrackTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "engine/scene/World.h"
 #include "game/core/GameAssets.h"
@@ -21,7 +22,10 @@ void GameContent::Load() {
     assets->LoadFromFile(DataDir() + "/catalogue.json");
 }
 
-void GameContent::RegisterTemplates() { RegisterLevelTemplates(); }
+void GameContent::RegisterTemplates() {
+    RegisterTrackTemplates();
+    RegisterLevelTemplates();
+}
 
 void GameContent::RegisterScenes() {
     engine::World& world = engine::World::Get();

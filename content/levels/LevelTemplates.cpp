@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "content/ContentData.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/core/Finisher.h"
 #include "game/core/RunnerLevel.h"
+#include "game/level/LevelGenerationManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/track/BezierSpline.h"
 
 namespace Quillo::Content {
 
@@ -20,9 +24,15 @@ engine::VirtualCamera* AddCamera(engine::GameObject& root, const char* name, flo
     return cam;
 }
 
-void BuildLevel(engine::GameObject& root, Theme theme) {
+void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record) {
     auto* level = root.AddComponent<RunnerLevel>();
     level->theme = theme;
+    level->currentLevelInfo = Levels().Level(record);
+    engine::GameObject* track = engine::GameObject::Create("Track", root.transform());
+    track->AddComponent<BezierSpline>();
+    auto* generator = track->AddComponent<LevelGenerationManager>();
+    generator->m_roadMeshTemplate = engine::TemplateRegistry::Get().Find("RoadPiece");
+    level->levelGenerationManager = generator;
     level->m_startVirtualCamera = AddCamera(root, "StartCamera", 9.0f);
     level->m_levelVirtualCamera = AddCamera(root, "LevelCamera", 11.0f);
     level->m_finisherVirtualCamera = AddCamera(root, "FinisherCamera", 13.0f);
@@ -38,11 +48,15 @@ void RegisterLevelTemplates() {
     auto& registry = engine::TemplateRegistry::Get();
     const struct {
         const char* name;
+        const char* record;
         Theme theme;
-    } levels[] = {{"Level_01", Theme::City}, {"Level_02", Theme::City}, {"Level_03", Theme::Water}};
+    } levels[] = {{"Level_01", "level_01", Theme::City}, {"Level_02", "level_02", Theme::City},
+                  {"Level_03", "level_03", Theme::Water}};
     for (const auto& l : levels) {
         const Theme theme = l.theme;
-        registry.Register(l.name, [theme](engine::GameObject& root) { BuildLevel(root, theme); }, "Quillo.RunnerLevel");
+        const std::string record = l.record;
+        registry.Register(l.name, [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
+                          "Quillo.RunnerLevel");
     }
 }
 

@@ -2,6 +2,14 @@
 
 namespace engine {
 
+int DefaultRenderQueue(std::string_view shader) {
+    if (shader == Shaders::Water || shader == Shaders::FogPlane || shader == Shaders::Particle ||
+        shader == Shaders::Text || shader == Shaders::UnlitTransparent) {
+        return kTransparentQueue;
+    }
+    return kOpaqueQueue;
+}
+
 std::optional<glm::vec4> PropertySet::FindColor(std::string_view name) const {
     auto it = m_colors.find(name);
     return it == m_colors.end() ? std::nullopt : std::optional<glm::vec4>(it->second);

@@ -15,6 +15,9 @@ class PropertySet {
 public:
     void SetColor(std::string_view name, const glm::vec4& c) { m_colors[std::string(name)] = c; }
     void SetFloat(std::string_view name, float v) { m_floats[std::string(name)] = v; }
+    // Vectors ("_Offset", "_Tiling", ...) share the colour table: both are four floats.
+    void SetVector(std::string_view name, const glm::vec4& v) { SetColor(name, v); }
+    std::optional<glm::vec4> FindVector(std::string_view name) const { return FindColor(name); }
     void SetTexture(std::string_view name, std::string texture) { m_textures[std::string(name)] = std::move(texture); }
     std::optional<glm::vec4> FindColor(std::string_view name) const;
     std::optional<float> FindFloat(std::string_view name) const;
@@ -34,15 +37,38 @@ private:
 
 using MaterialPropertyBlock = PropertySet;
 
+// Shaders the renderer knows. Unknown names draw with the lit shader (and a warning).
+namespace Shaders {
+inline constexpr const char* Lit = "Quillo/Lit";              // two-tone toon lighting, fog
+inline constexpr const char* Unlit = "Quillo/Unlit";          // _Color x vertex colour x _MainTex, fog
+inline constexpr const char* UnlitTransparent = "Quillo/UnlitTransparent";
+inline constexpr const char* Skybox = "Quillo/Skybox";        // vertical gradient sky
+inline constexpr const char* Water = "Quillo/Water";
+inline constexpr const char* FogPlane = "Quillo/FogPlane";
+inline constexpr const char* Particle = "Quillo/Particle";
+inline constexpr const char* Text = "Quillo/Text";
+}  // namespace Shaders
+
+// Opaque queues draw before the sky, front to back; from kTransparentQueue on, after it, back to front.
+inline constexpr int kOpaqueQueue = 2000;
+inline constexpr int kTransparentQueue = 3000;
+int DefaultRenderQueue(std::string_view shader);
+
 class Material {
 public:
     explicit Material(std::string shader = "Quillo/Lit", std::string name = "") : shader(std::move(shader)), name(std::move(name)) {}
     std::string shader;
     std::string name;
     PropertySet properties;
+    // -1 takes the shader's queue (DefaultRenderQueue).
+    int renderQueue = -1;
+    int queue() const { return renderQueue >= 0 ? renderQueue : DefaultRenderQueue(shader); }
+    bool transparent() const { return queue() >= (kOpaqueQueue + kTransparentQueue) / 2; }
 
     void SetColor(std::string_view n, const glm::vec4& c) { properties.SetColor(n, c); }
     void SetFloat(std::string_view n, float v) { properties.SetFloat(n, v); }
+    void SetVector(std::string_view n, const glm::vec4& v) { properties.SetVector(n, v); }
+    glm::vec4 GetVector(std::string_view n) const { return properties.FindVector(n).value_or(glm::vec4(0.0f)); }
     glm::vec4 GetColor(std::string_view n) const { return properties.FindColor(n).value_or(glm::vec4(1.0f)); }
     float GetFloat(std::string_view n) const { return properties.FindFloat(n).value_or(0.0f); }
     bool HasProperty(std::string_view n) const { return properties.HasProperty(n); }

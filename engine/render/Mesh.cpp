@@ -28,6 +28,7 @@ void Mesh::Clear() {
     normals.clear();
     uv.clear();
     colors.clear();
+    uv2.clear();
     m_subMeshes.assign(1, {});
     m_bounds = Bounds{};
     ++m_version;
@@ -97,6 +98,7 @@ std::string Mesh::Validate() const {
     if (!normals.empty() && normals.size() != n) return "normal count differs from vertex count";
     if (!uv.empty() && uv.size() != n) return "uv count differs from vertex count";
     if (!colors.empty() && colors.size() != n) return "colour count differs from vertex count";
+    if (!uv2.empty() && uv2.size() != n) return "uv2 count differs from vertex count";
     for (std::size_t s = 0; s < m_subMeshes.size(); ++s) {
         if (m_subMeshes[s].size() % 3 != 0) return "sub-mesh " + std::to_string(s) + " is not a triangle list";
         for (auto i : m_subMeshes[s]) {

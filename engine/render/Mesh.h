@@ -28,6 +28,9 @@ public:
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
     std::vector<glm::vec4> colors;
+    // Second texture-coordinate set. Static batches keep each source renderer's hue shift and
+    // saturation here (x, y) so scenery with different colour variations still merges.
+    std::vector<glm::vec2> uv2;
 
     // Marks the mesh as changing often (the renderer keeps a dynamic buffer for it).
     bool dynamic = false;

@@ -1,5 +1,6 @@
 #pragma once
 // Draws the mesh of the object's MeshFilter with one material per sub-mesh.
+#include <memory>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -7,8 +8,20 @@
 
 namespace engine {
 
+class Mesh;
+struct Bounds;
+
 class Renderer : public Component {
 public:
+    Renderer();
+    ~Renderer() override;
+    // Every renderer alive (enabled or not), in creation order.
+    static const std::vector<Renderer*>& all();
+    // The mesh drawn, or null (a mesh renderer draws its MeshFilter's mesh).
+    virtual std::shared_ptr<const Mesh> renderMesh() const { return nullptr; }
+    // World-space box of the drawn mesh (empty when there is none).
+    Bounds worldBounds() const;
+
     std::vector<MaterialPtr> sharedMaterials;
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
     void SetSharedMaterial(MaterialPtr m) {
@@ -27,6 +40,14 @@ private:
     MaterialPropertyBlock m_block;
 };
 
-class MeshRenderer : public Renderer {};
+class MeshFilter;
+
+class MeshRenderer : public Renderer {
+public:
+    std::shared_ptr<const Mesh> renderMesh() const override;
+
+private:
+    mutable Ref<MeshFilter> m_filter;  // looked up on first use
+};
 
 }  // namespace engine

@@ -1,0 +1,312 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine::glsl {
+
+namespace {
+// Shared by every surface shader: linear fog on the distance to the camera.
+#define QUILLO_FOG_GLSL                                                                       \
+    "uniform vec4 u_FogColor;\n"                                                              \
+    "uniform vec3 u_FogParams; // start, end, on\n"                                           \
+    "vec3 ApplyFog(vec3 c, float dist) {\n"                                                   \
+    "    if (u_FogParams.z < 0.5) return c;\n"                                                \
+    "    float f = clamp((u_FogParams.y - dist) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0);\n" \
+    "    return mix(u_FogColor.rgb, c, f);\n"                                                 \
+    "}\n"
+}  // namespace
+
+const char* MeshVertex() {
+    return R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec2 a_UV2;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform mat3 u_NormalMatrix;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec2 v_HueSat;
+void main() {
+    vec4 wp = u_Model * vec4(a_Position, 1.0);
+    v_WorldPos = wp.xyz;
+    v_Normal = u_NormalMatrix * a_Normal;
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_HueSat = a_UV2;
+    gl_Position = u_ViewProj * wp;
+}
+)";
+}
+
+const char* LitFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec2 v_HueSat;
+uniform vec4 _Color;
+uniform vec4 _ShadowColor;
+uniform vec4 _SpecularColor;
+uniform vec4 _FeverColor;
+uniform float _Fever;
+uniform float _PerRenderHueShift;
+uniform float _PerRenderSaturation;
+uniform vec3 u_LightDir;   // towards the light
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec3 u_CameraPos;
+out vec4 o_Color;
+
+// Hue turns around the grey axis (1 = a full turn); saturation scales the distance from grey.
+vec3 HueSaturation(vec3 c, float hue, float sat) {
+    if (hue != 0.0) {
+        float a = hue * 6.2831853;
+        vec3 k = vec3(0.57735027);
+        float ca = cos(a);
+        c = c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
+    }
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return max(mix(vec3(l), c, max(0.0, 1.0 + sat)), 0.0);
+}
+
+void main() {
+    vec3 n = normalize(v_Normal);
+    // Wrapped diffuse cut into two tones: the lit colour and the shadow colour.
+    float wrap = dot(n, u_LightDir) * 0.5 + 0.5;
+    float lit = smoothstep(0.42, 0.58, wrap);
+    vec3 base = mix(_ShadowColor.rgb, _Color.rgb, lit) * v_Color.rgb;
+    vec3 col = base * mix(vec3(1.0), u_LightColor, lit) + base * u_Ambient * (1.0 - lit);
+    vec3 v = normalize(u_CameraPos - v_WorldPos);
+    vec3 h = normalize(u_LightDir + v);
+    float spec = smoothstep(0.5, 0.56, pow(max(dot(n, h), 0.0), 40.0)) * lit;
+    col += _SpecularColor.rgb * _SpecularColor.a * spec;
+    float fever = clamp(_Fever, 0.0, 1.0);
+    col = mix(col, _FeverColor.rgb * (0.75 + 0.25 * lit), fever * 0.7) + fever * 0.08;
+    col = HueSaturation(col, _PerRenderHueShift + v_HueSat.x, _PerRenderSaturation + v_HueSat.y);
+    col = ApplyFog(col, length(v_WorldPos - u_CameraPos));
+    o_Color = vec4(col, _Color.a * v_Color.a);
+}
+)";
+}
+
+const char* UnlitFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec2 v_HueSat;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec3 u_CameraPos;
+out vec4 o_Color;
+void main() {
+    vec4 c = _Color * v_Color * texture(_MainTex, v_UV * _MainTex_ST.xy + _MainTex_ST.zw);
+    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), c.a);
+}
+)";
+}
+
+const char* WaterFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec2 v_HueSat;
+uniform vec4 _MainColor;
+uniform vec4 _DepthColor;
+uniform vec4 _Object_Depth_Color;
+uniform float _ShoreDistance;
+uniform vec3 u_LightDir;
+uniform vec3 u_CameraPos;
+uniform sampler2D u_DepthTexture;
+uniform int u_HasDepth;
+uniform vec2 u_NearFar;
+uniform int u_Ortho;
+out vec4 o_Color;
+
+float EyeDepth(float d) {
+    float n = u_NearFar.x, f = u_NearFar.y;
+    float z = d * 2.0 - 1.0;
+    if (u_Ortho != 0) return (z * (f - n) + (f + n)) * 0.5;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+
+void main() {
+    vec3 n = normalize(v_Normal);
+    vec3 v = normalize(u_CameraPos - v_WorldPos);
+    // Looking straight down shows the deep colour, grazing views the surface colour.
+    float facing = clamp(abs(dot(n, v)), 0.0, 1.0);
+    vec3 col = mix(_MainColor.rgb, _DepthColor.rgb, facing);
+    if (u_HasDepth != 0) {
+        float scene = EyeDepth(texelFetch(u_DepthTexture, ivec2(gl_FragCoord.xy), 0).r);
+        float thickness = scene - EyeDepth(gl_FragCoord.z);
+        float shore = 1.0 - smoothstep(0.0, max(_ShoreDistance, 1e-3), thickness);
+        col = mix(col, _Object_Depth_Color.rgb, shore * _Object_Depth_Color.a);
+    }
+    col *= mix(0.85, 1.05, dot(n, u_LightDir) * 0.5 + 0.5);
+    col = ApplyFog(col, length(v_WorldPos - u_CameraPos));
+    o_Color = vec4(col, _MainColor.a);
+}
+)";
+}
+
+const char* FogPlaneFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec2 v_HueSat;
+uniform vec4 _Color;
+uniform vec3 u_CameraPos;
+out vec4 o_Color;
+void main() {
+    vec4 c = _Color * v_Color;
+    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), c.a);
+}
+)";
+}
+
+const char* TextFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec2 v_HueSat;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec3 u_CameraPos;
+out vec4 o_Color;
+void main() {
+    vec4 c = _Color * v_Color;
+    float coverage = texture(_MainTex, v_UV).r;
+    if (c.a * coverage < 0.004) discard;
+    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), c.a * coverage);
+}
+)";
+}
+
+const char* ParticleVertex() {
+    return R"(
+layout(location = 0) in vec3 a_Position;  // particle centre
+layout(location = 1) in vec3 a_Normal;    // corner x, corner y, size
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraRight;
+uniform vec3 u_CameraUp;
+out vec3 v_WorldPos;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    vec3 centre = (u_Model * vec4(a_Position, 1.0)).xyz;
+    vec3 wp = centre + (u_CameraRight * a_Normal.x + u_CameraUp * a_Normal.y) * (a_Normal.z * 0.5);
+    v_WorldPos = wp;
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = u_ViewProj * vec4(wp, 1.0);
+}
+)";
+}
+
+const char* ParticleFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform float _Softness;  // 0: hard squares (confetti), 1: soft round puffs
+uniform vec3 u_CameraPos;
+out vec4 o_Color;
+void main() {
+    vec4 c = _Color * v_Color;
+    float d = length(v_UV * 2.0 - 1.0);
+    float round = 1.0 - smoothstep(mix(0.98, 0.35, _Softness), 1.0, d);
+    float a = c.a * mix(1.0, round, step(0.001, _Softness));
+    if (a < 0.004) discard;
+    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), a);
+}
+)";
+}
+
+const char* SkyVertex() {
+    return R"(
+out vec2 v_UV;
+void main() {
+    // One triangle covering the screen, on the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_UV = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* SkyFragment() {
+    return R"(
+in vec2 v_UV;
+uniform vec4 _SkyColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+uniform vec4 _Offset;
+uniform vec4 _Tiling;
+uniform vec4 _PreOffset;
+uniform float _Exponent;
+out vec4 o_Color;
+void main() {
+    // Screen-space gradient: the camera script scrolls _Offset with yaw and pitch so the horizon
+    // stays put in the world; _PreOffset scrolls the faint bands (a waterfall).
+    vec2 uv = v_UV * _Tiling.xy + _Offset.xy;
+    float t = uv.y * 2.0 - 1.0;
+    float e = max(_Exponent, 0.05);
+    vec3 col = t >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(t, 0.0, 1.0), e))
+                        : mix(_HorizonColor.rgb, _GroundColor.rgb, pow(clamp(-t, 0.0, 1.0), e));
+    vec2 b = uv + _PreOffset.xy;
+    float bands = sin(b.y * 18.849556 + sin(b.x * 6.2831853) * 1.5) * sin(b.y * 7.0 - b.x * 3.1415927);
+    col *= 1.0 + 0.025 * bands;
+    o_Color = vec4(col, 1.0);
+}
+)";
+}
+
+const char* OverlayVertex() {
+    return R"(
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+uniform vec2 u_ScreenSize;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = vec4(a_Position / u_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* OverlayFragment() {
+    return R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+uniform int u_Coverage;  // R8 atlases hold coverage only
+out vec4 o_Color;
+void main() {
+    vec4 t = texture(u_Texture, v_UV);
+    o_Color = u_Coverage != 0 ? vec4(v_Color.rgb, v_Color.a * t.r) : t * v_Color;
+}
+)";
+}
+
+#undef QUILLO_FOG_GLSL
+
+}  // namespace engine::glsl

@@ -1,0 +1,30 @@
+#pragma once
+// A drawing API behind the render system: the null backend (headless, counts only) or OpenGL.
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+namespace ui {
+class UIDrawList;
+}
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual std::string name() const = 0;
+    // Screen size in pixels for this frame.
+    virtual void BeginFrame(int /*screenWidth*/, int /*screenHeight*/) {}
+    virtual void DrawCamera(const CameraFrame& frame) = 0;
+    // UI canvases over everything, in the order given.
+    virtual void DrawOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
+    virtual void EndFrame() {}
+    // Reads back the screen (target null) or a render texture; false when the backend has no pixels.
+    virtual bool ReadPixels(const RenderTexture* /*target*/, Image& /*out*/) { return false; }
+    // Draw calls the backend itself issued last frame (a check against the render system's count).
+    virtual int issuedDrawCalls() const { return 0; }
+};
+
+}  // namespace engine

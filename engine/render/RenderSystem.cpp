@@ -1,0 +1,220 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+
+namespace {
+
+Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
+    Bounds out;
+    out.center = glm::vec3(m * glm::vec4(local.center, 1.0f));
+    const glm::mat3 a(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])), glm::abs(glm::vec3(m[2])));
+    out.extents = a * local.extents;
+    return out;
+}
+
+// A mesh whose author never computed bounds has an empty box: never cull it.
+bool Degenerate(const Mesh& mesh) { return mesh.bounds().extents == glm::vec3(0.0f) && mesh.vertices.size() > 1; }
+
+bool LayerVisible(const Camera& cam, int layer) {
+    return layer < 0 || layer > 31 || (cam.cullingMask & (1u << static_cast<unsigned>(layer))) != 0;
+}
+
+int TriangleCount(const Mesh& mesh, int subMesh) { return static_cast<int>(mesh.GetTriangles(subMesh).size() / 3); }
+
+}  // namespace
+
+RenderSystem::RenderSystem() : m_backend(std::make_unique<NullBackend>()) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Get() { return World::Get().GetOrAddSystem<RenderSystem>(); }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    m_backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
+    RenderStats local;
+    RenderStats& st = stats ? *stats : local;
+    CameraFrame f;
+    const Transform* ct = cam.transform();
+    f.view = cam.worldToCameraMatrix();
+    f.projection = cam.projectionMatrix();
+    f.position = ct->position();
+    f.nearPlane = cam.nearClipPlane;
+    f.farPlane = cam.farClipPlane;
+    f.orthographic = cam.orthographic;
+    f.clear = cam.clearFlags;
+    f.background = cam.backgroundColor;
+    f.skybox = cam.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skybox.get() : nullptr;
+    f.target = cam.targetTexture;
+    f.targetWidth = cam.targetTexture ? cam.targetTexture->width() : Screen::width();
+    f.targetHeight = cam.targetTexture ? cam.targetTexture->height() : Screen::height();
+    f.viewport = glm::ivec4(static_cast<int>(cam.rect.x * static_cast<float>(f.targetWidth) + 0.5f),
+                            static_cast<int>(cam.rect.y * static_cast<float>(f.targetHeight) + 0.5f), cam.pixelWidth(),
+                            cam.pixelHeight());
+    f.depthTexture = cam.depthTextureMode;
+    if (Light* light = Light::main()) {
+        f.light.present = true;
+        f.light.direction = light->direction();
+        f.light.color = glm::vec3(light->color) * light->intensity;
+    }
+    f.fog.enabled = RenderSettings::fog;
+    f.fog.color = RenderSettings::fogColor;
+    f.fog.start = RenderSettings::fogStartDistance;
+    f.fog.end = RenderSettings::fogEndDistance;
+    f.ambient = glm::vec3(RenderSettings::ambientLight);
+    f.time = static_cast<float>(Time::time());
+
+    const Frustum frustum(f.projection * f.view);
+    auto visible = [&](const Bounds& b, bool degenerate) {
+        if (!frustumCulling || degenerate || frustum.Intersects(b)) return true;
+        ++st.culled;
+        return false;
+    };
+    auto push = [&](DrawCommand cmd) {
+        st.triangles += TriangleCount(*cmd.mesh, cmd.subMesh);
+        (cmd.queue >= (kOpaqueQueue + kTransparentQueue) / 2 ? f.transparent : f.opaque).push_back(std::move(cmd));
+    };
+
+    for (Renderer* r : Renderer::all()) {
+        if (!r->isActiveAndEnabled() || !LayerVisible(cam, r->gameObject()->layer())) continue;
+        if (staticBatching && m_batcher.IsBatched(r)) continue;
+        auto mesh = r->renderMesh();
+        if (!mesh || mesh->vertices.empty() || r->sharedMaterials.empty()) continue;
+        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        const Bounds wb = TransformBounds(mesh->bounds(), model);
+        if (!visible(wb, Degenerate(*mesh))) continue;
+        const float dist = glm::length(wb.center - f.position);
+        const bool flip = glm::determinant(glm::mat3(model)) < 0.0f;
+        const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials.size()));
+        for (int s = 0; s < subs; ++s) {
+            const Material* mat = r->sharedMaterials[static_cast<std::size_t>(s)].get();
+            if (!mat || mesh->GetTriangles(s).empty()) continue;
+            DrawCommand cmd;
+            cmd.mesh = mesh;
+            cmd.subMesh = s;
+            cmd.material = mat;
+            cmd.block = r->propertyBlock().empty() ? nullptr : &r->propertyBlock();
+            cmd.model = model;
+            cmd.distance = dist;
+            cmd.queue = mat->queue();
+            cmd.flipWinding = flip;
+            push(std::move(cmd));
+        }
+    }
+
+    if (staticBatching) {
+        for (const auto& b : m_batcher.batches()) {
+            if (!LayerVisible(cam, b.layer) || !visible(b.bounds, false)) continue;
+            DrawCommand cmd;
+            cmd.mesh = b.mesh;
+            cmd.material = b.material.get();
+            cmd.block = b.block.empty() ? nullptr : &b.block;
+            cmd.distance = glm::length(b.bounds.center - f.position);
+            cmd.queue = b.material->queue();
+            push(std::move(cmd));
+            ++st.staticBatches;
+        }
+    }
+
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 || !LayerVisible(cam, ps->gameObject()->layer())) continue;
+        auto mesh = ps->BuildMesh();
+        const bool world = ps->simulationSpace == ParticleSimulationSpace::World;
+        const glm::mat4 model = world ? glm::mat4(1.0f) : ps->transform()->localToWorldMatrix();
+        const Bounds wb = TransformBounds(ps->meshBounds(), model);
+        if (!visible(wb, false)) continue;
+        DrawCommand cmd;
+        cmd.mesh = mesh;
+        cmd.material = ps->renderMaterial().get();
+        cmd.model = model;
+        cmd.distance = glm::length(wb.center - f.position);
+        cmd.queue = cmd.material->queue();
+        cmd.doubleSided = true;
+        push(std::move(cmd));
+    }
+
+    for (TextMesh* tm : TextMesh::all()) {
+        if (!tm->isActiveAndEnabled() || tm->text.empty() || !LayerVisible(cam, tm->gameObject()->layer())) continue;
+        auto mesh = tm->BuildMesh();
+        if (mesh->vertices.empty()) continue;
+        const glm::mat4& model = tm->transform()->localToWorldMatrix();
+        const Bounds wb = TransformBounds(mesh->bounds(), model);
+        if (!visible(wb, false)) continue;
+        DrawCommand cmd;
+        cmd.mesh = mesh;
+        cmd.material = tm->renderMaterial().get();
+        cmd.model = model;
+        cmd.distance = glm::length(wb.center - f.position);
+        cmd.queue = cmd.material->queue();
+        cmd.doubleSided = true;
+        cmd.uiTexture = tm->renderFont()->atlas();
+        push(std::move(cmd));
+    }
+
+    // Opaque front to back (less overdraw), transparent back to front (correct blending).
+    std::stable_sort(f.opaque.begin(), f.opaque.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
+    });
+    std::stable_sort(f.transparent.begin(), f.transparent.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+    });
+    st.drawCalls += static_cast<int>(f.opaque.size() + f.transparent.size()) + (f.skybox ? 1 : 0);
+    return f;
+}
+
+void RenderSystem::Render() {
+    m_stats = RenderStats{};
+    m_backend->BeginFrame(Screen::width(), Screen::height());
+    if (staticBatching) {
+        m_batcher.Update(Renderer::all());
+        m_stats.batchedRenderers = m_batcher.batchedRendererCount();
+    } else if (!m_batcher.batches().empty()) {
+        m_batcher.Clear();
+    }
+
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::all()) {
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    }
+    // Render-to-image cameras first, so the screen's cameras can show their images this frame.
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        return ta != tb ? ta : a->depth < b->depth;
+    });
+    for (Camera* c : cams) {
+        CameraFrame frame = BuildFrame(*c, &m_stats);
+        m_backend->DrawCamera(frame);
+        ++m_stats.cameras;
+    }
+
+    if (m_overlaySource) {
+        m_overlay.clear();
+        m_overlaySource(m_overlay);
+        for (const auto& l : m_overlay) {
+            for (const auto& cmd : l.commands) m_stats.overlayDrawCalls += cmd.indexCount > 0 ? 1 : 0;
+        }
+        m_backend->DrawOverlay(m_overlay);
+    }
+    m_backend->EndFrame();
+}
+
+}  // namespace engine

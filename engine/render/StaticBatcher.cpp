@@ -1,0 +1,183 @@
+#include "engine/render/StaticBatcher.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kHue = "_PerRenderHueShift";
+constexpr const char* kSaturation = "_PerRenderSaturation";
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    // 64-bit FNV-style step: cheap, and order-sensitive.
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0x100000001b3ull;
+}
+
+std::uint64_t HashFloat(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+std::uint64_t HashBlock(const PropertySet& b) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (auto& [k, v] : b.colors()) {
+        h = Mix(h, std::hash<std::string>{}(k));
+        for (int i = 0; i < 4; ++i) h = Mix(h, HashFloat(v[i]));
+    }
+    for (auto& [k, v] : b.floats()) h = Mix(Mix(h, std::hash<std::string>{}(k)), HashFloat(v));
+    for (auto& [k, v] : b.textures()) h = Mix(Mix(h, std::hash<std::string>{}(k)), std::hash<std::string>{}(v));
+    return h;
+}
+
+// The overrides that must match for two renderers to share a batch.
+PropertySet SharedOverrides(const PropertySet& block) {
+    PropertySet out;
+    for (auto& [k, v] : block.colors()) out.SetColor(k, v);
+    for (auto& [k, v] : block.floats()) {
+        if (k != kHue && k != kSaturation) out.SetFloat(k, v);
+    }
+    for (auto& [k, v] : block.textures()) out.SetTexture(k, v);
+    return out;
+}
+
+std::string BlockKey(const PropertySet& b) {
+    std::string key;
+    for (auto& [k, v] : b.colors()) key += k + "=" + std::to_string(v.r) + "," + std::to_string(v.g) + "," + std::to_string(v.b) + "," + std::to_string(v.a) + ";";
+    for (auto& [k, v] : b.floats()) key += k + "=" + std::to_string(v) + ";";
+    for (auto& [k, v] : b.textures()) key += k + "=" + v + ";";
+    return key;
+}
+
+}  // namespace
+
+bool StaticBatcher::Eligible(const Renderer& r) {
+    if (!r.isStatic || !r.isActiveAndEnabled() || r.sharedMaterials.empty()) return false;
+    auto mesh = r.renderMesh();
+    if (!mesh || mesh->vertices.empty()) return false;
+    for (auto& m : r.sharedMaterials) {
+        // Transparent surfaces must stay separate to be sorted back to front.
+        if (m && m->transparent()) return false;
+    }
+    return true;
+}
+
+std::uint64_t StaticBatcher::Signature(const std::vector<Renderer*>& renderers) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Renderer* r : renderers) {
+        if (!Eligible(*r)) continue;
+        auto mesh = r->renderMesh();
+        h = Mix(h, reinterpret_cast<std::uintptr_t>(r));
+        h = Mix(h, r->transform()->version());
+        h = Mix(h, reinterpret_cast<std::uintptr_t>(mesh.get()));
+        h = Mix(h, mesh->version());
+        h = Mix(h, static_cast<std::uint64_t>(r->gameObject()->layer()));
+        for (auto& m : r->sharedMaterials) h = Mix(h, reinterpret_cast<std::uintptr_t>(m.get()));
+        h = Mix(h, HashBlock(r->propertyBlock()));
+    }
+    return h;
+}
+
+void StaticBatcher::Update(const std::vector<Renderer*>& renderers) {
+    const std::uint64_t sig = Signature(renderers);
+    if (m_built && sig == m_signature) return;
+    m_signature = sig;
+    m_built = true;
+    Rebuild(renderers);
+}
+
+void StaticBatcher::Clear() {
+    m_batches.clear();
+    m_batched.clear();
+    m_built = false;
+    m_signature = 0;
+}
+
+void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
+    ++m_rebuilds;
+    m_batches.clear();
+    m_batched.clear();
+    using Key = std::tuple<const Material*, int, int, int, std::string>;
+    std::map<Key, std::size_t> open;  // key -> batch index still taking vertices
+    std::vector<std::vector<std::uint32_t>> indices;  // per batch, set on the meshes at the end
+
+    for (Renderer* r : renderers) {
+        if (!Eligible(*r)) continue;
+        auto mesh = r->renderMesh();
+        const glm::mat4& m = r->transform()->localToWorldMatrix();
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+        const PropertySet& block = r->propertyBlock();
+        const float hue = block.FindFloat(kHue).value_or(0.0f);
+        const float sat = block.FindFloat(kSaturation).value_or(0.0f);
+        const PropertySet shared = SharedOverrides(block);
+        const std::string blockKey = BlockKey(shared);
+        const Bounds wb = r->worldBounds();
+        int cx = 0, cz = 0;
+        if (cellSize > 0) {
+            cx = static_cast<int>(std::floor(wb.center.x / cellSize));
+            cz = static_cast<int>(std::floor(wb.center.z / cellSize));
+        }
+        const std::size_t n = mesh->vertices.size();
+        bool merged = false;
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& tris = mesh->GetTriangles(s);
+            if (tris.empty() || static_cast<std::size_t>(s) >= r->sharedMaterials.size()) continue;
+            const MaterialPtr& mat = r->sharedMaterials[static_cast<std::size_t>(s)];
+            if (!mat) continue;
+            const Key key{mat.get(), r->gameObject()->layer(), cx, cz, blockKey};
+            auto it = open.find(key);
+            if (it == open.end() || m_batches[it->second].mesh->vertices.size() + n > maxVerticesPerBatch) {
+                Batch b;
+                b.mesh = std::make_shared<Mesh>();
+                b.mesh->name = "StaticBatch";
+                b.material = mat;
+                b.block = shared;
+                b.layer = r->gameObject()->layer();
+                m_batches.push_back(std::move(b));
+                indices.emplace_back();
+                it = open.insert_or_assign(key, m_batches.size() - 1).first;
+            }
+            Batch& b = m_batches[it->second];
+            Mesh& dst = *b.mesh;
+            const auto base = static_cast<std::uint32_t>(dst.vertices.size());
+            // Only the vertices this sub-mesh uses would be tighter; whole meshes keep it simple.
+            for (std::size_t i = 0; i < n; ++i) {
+                dst.vertices.push_back(glm::vec3(m * glm::vec4(mesh->vertices[i], 1.0f)));
+                dst.normals.push_back(i < mesh->normals.size() ? glm::normalize(nm * mesh->normals[i]) : glm::vec3(0, 1, 0));
+                dst.uv.push_back(i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f));
+                dst.colors.push_back(i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f));
+                dst.uv2.push_back(glm::vec2(hue, sat));
+            }
+            std::vector<std::uint32_t>& idx = indices[it->second];
+            for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+                if (mirrored) {
+                    idx.insert(idx.end(), {base + tris[i], base + tris[i + 2], base + tris[i + 1]});
+                } else {
+                    idx.insert(idx.end(), {base + tris[i], base + tris[i + 1], base + tris[i + 2]});
+                }
+            }
+            ++b.sourceCount;
+            merged = true;
+        }
+        if (merged) m_batched.insert(r);
+    }
+    for (std::size_t i = 0; i < m_batches.size(); ++i) {
+        Batch& b = m_batches[i];
+        b.mesh->SetTriangles(std::move(indices[i]));
+        b.mesh->RecalculateBounds();
+        b.bounds = b.mesh->bounds();
+    }
+}
+
+}  // namespace engine

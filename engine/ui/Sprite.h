@@ -1,0 +1,25 @@
+#pragma once
+// A region of a UI texture with its size in pixels and, for 9-slicing, its borders.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+
+struct Sprite {
+    std::string name;
+    UITextureId texture = kNoTexture;
+    UITextureFormat format = UITextureFormat::RGBA8;
+    Rect uv{0, 0, 1, 1};          // in the texture, GL style (y from the bottom)
+    glm::vec2 size{0.0f};         // pixels
+    glm::vec4 border{0.0f};       // pixels: left, bottom, right, top
+    bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+}  // namespace engine::ui

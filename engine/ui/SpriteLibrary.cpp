@@ -1,0 +1,290 @@
+#include "engine/ui/SpriteLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/UITextureRegistry.h"
+
+namespace engine::ui {
+
+namespace {
+
+// Signed distances (negative inside) in the shape's own units.
+float Circle(glm::vec2 p, float r) { return glm::length(p) - r; }
+
+float Box(glm::vec2 p, glm::vec2 half, float radius = 0.0f) {
+    const glm::vec2 q = glm::abs(p) - half + radius;
+    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+    const glm::vec2 pa = p - a, ba = b - a;
+    const float h = Mathf::Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
+    return glm::length(pa - ba * h) - r;
+}
+
+float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    bool inside = false;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const glm::vec2 e = v[j] - v[i], w = p - v[i];
+        const glm::vec2 b = w - e * Mathf::Clamp01(glm::dot(w, e) / glm::dot(e, e));
+        d = std::min(d, glm::dot(b, b));
+        if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            inside = !inside;
+    }
+    return (inside ? -1.0f : 1.0f) * std::sqrt(d);
+}
+
+glm::vec2 Rotate(glm::vec2 p, float degrees) {
+    const float a = degrees * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+float Union(float a, float b) { return std::min(a, b); }
+float Subtract(float a, float b) { return std::max(a, -b); }
+
+// Icons are drawn in a -1..1 square, y up.
+using Shape = std::function<float(glm::vec2)>;
+
+float Star(glm::vec2 p) {
+    static const std::vector<glm::vec2> pts = [] {
+        std::vector<glm::vec2> v;
+        for (int i = 0; i < 10; ++i) {
+            const float a = (90.0f + 36.0f * static_cast<float>(i)) * Mathf::Deg2Rad;
+            const float r = (i % 2 == 0) ? 0.97f : 0.40f;
+            v.emplace_back(r * std::cos(a), r * std::sin(a) - 0.09f);
+        }
+        return v;
+    }();
+    return Polygon(p, pts);
+}
+
+float Key(glm::vec2 p) {
+    p = Rotate(p, -35.0f);
+    const glm::vec2 bow = p - glm::vec2(-0.5f, 0.0f);
+    float d = Subtract(Circle(bow, 0.4f), Circle(bow, 0.17f));
+    d = Union(d, Box(p - glm::vec2(0.3f, 0.0f), {0.5f, 0.12f}, 0.03f));
+    d = Union(d, Box(p - glm::vec2(0.58f, -0.2f), {0.08f, 0.14f}, 0.03f));
+    d = Union(d, Box(p - glm::vec2(0.84f, -0.22f), {0.08f, 0.16f}, 0.03f));
+    return d;
+}
+
+float Coin(glm::vec2 p) {
+    const float r = glm::length(p);
+    float d = Subtract(r - 0.94f, std::abs(r - 0.74f) - 0.045f);
+    // A raised bar in the middle reads as a coin face even when tiny.
+    d = Subtract(d, Subtract(Box(p, {0.34f, 0.5f}, 0.1f), Box(p, {0.2f, 0.36f}, 0.04f)));
+    return d;
+}
+
+float Chest(glm::vec2 p) {
+    const float body = Box(p - glm::vec2(0.0f, -0.34f), {0.88f, 0.46f}, 0.08f);
+    const float lid = Box(p - glm::vec2(0.0f, 0.44f), {0.88f, 0.26f}, 0.22f);
+    float d = Union(body, lid);
+    d = Subtract(d, Box(p - glm::vec2(0.0f, -0.16f), {0.11f, 0.16f}, 0.04f));
+    return d;
+}
+
+float Gear(glm::vec2 p) {
+    float d = Circle(p, 0.64f);
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec2 q = Rotate(p, -45.0f * static_cast<float>(k));
+        d = Union(d, Box(q - glm::vec2(0.0f, 0.78f), {0.15f, 0.19f}, 0.05f));
+    }
+    return Subtract(d, Circle(p, 0.26f));
+}
+
+float Home(glm::vec2 p) {
+    static const std::vector<glm::vec2> roof{{-0.97f, 0.02f}, {0.97f, 0.02f}, {0.0f, 0.92f}};
+    float d = Union(Polygon(p, roof), Box(p - glm::vec2(0.0f, -0.44f), {0.66f, 0.5f}));
+    d = Union(d, Box(p - glm::vec2(0.52f, 0.58f), {0.1f, 0.24f}));
+    d = Subtract(d, Box(p - glm::vec2(0.0f, -0.66f), {0.17f, 0.32f}, 0.03f));
+    return d;
+}
+
+float Lock(glm::vec2 p) {
+    float d = Box(p - glm::vec2(0.0f, -0.36f), {0.72f, 0.56f}, 0.12f);
+    // The shackle's upper half ring, with round ends so the distance stays continuous.
+    const glm::vec2 q = p - glm::vec2(0.0f, 0.3f);
+    const float arc = q.y >= 0.0f ? std::abs(glm::length(q) - 0.42f) - 0.11f
+                                  : glm::length(glm::vec2(std::abs(q.x) - 0.42f, q.y)) - 0.11f;
+    d = Union(d, arc);
+    d = Union(d, Segment(p, {-0.42f, 0.3f}, {-0.42f, 0.0f}, 0.11f));
+    d = Union(d, Segment(p, {0.42f, 0.3f}, {0.42f, 0.0f}, 0.11f));
+    const float hole = Union(Circle(p - glm::vec2(0.0f, -0.26f), 0.13f), Box(p - glm::vec2(0.0f, -0.48f), {0.055f, 0.18f}));
+    return Subtract(d, hole);
+}
+
+float Arrow(glm::vec2 p) {
+    static const std::vector<glm::vec2> pts{{-0.92f, -0.22f}, {0.08f, -0.22f}, {0.08f, -0.64f}, {0.95f, 0.0f},
+                                           {0.08f, 0.64f},   {0.08f, 0.22f},  {-0.92f, 0.22f}};
+    return Polygon(p, pts);
+}
+
+float Tick(glm::vec2 p) {
+    return Union(Segment(p, {-0.72f, 0.02f}, {-0.22f, -0.5f}, 0.15f), Segment(p, {-0.22f, -0.5f}, {0.76f, 0.58f}, 0.15f));
+}
+
+float Cross(glm::vec2 p) {
+    return Union(Segment(p, {-0.66f, -0.66f}, {0.66f, 0.66f}, 0.16f), Segment(p, {-0.66f, 0.66f}, {0.66f, -0.66f}, 0.16f));
+}
+
+struct Raster {
+    std::string name;
+    int size;
+    glm::vec4 border{0.0f};
+    std::vector<std::uint8_t> alpha;  // size*size, rows bottom first
+};
+
+std::uint8_t Coverage(float dPixels) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(0.5f - dPixels) * 255.0f)); }
+
+// Coverage from the signed distance at each pixel centre, measured in pixels: a one-pixel ramp.
+// The shapes' distances change at most one unit per unit moved, so a block whose centre is far
+// enough from the edge is wholly inside or outside and needs no per-pixel work.
+Raster RasterIcon(std::string name, int size, const Shape& shape) {
+    Raster r{std::move(name), size, glm::vec4(0.0f), std::vector<std::uint8_t>(static_cast<std::size_t>(size * size))};
+    const float half = static_cast<float>(size) * 0.5f;
+    auto distancePixels = [&](float px, float py) { return shape(glm::vec2((px - half) / half, (py - half) / half)) * half; };
+    constexpr int kBlock = 8;
+    const float reach = 0.5f + static_cast<float>(kBlock) * 0.7072f;
+    for (int by = 0; by < size; by += kBlock) {
+        for (int bx = 0; bx < size; bx += kBlock) {
+            const int ex = std::min(bx + kBlock, size), ey = std::min(by + kBlock, size);
+            const float dc = distancePixels(static_cast<float>(bx + ex) * 0.5f, static_cast<float>(by + ey) * 0.5f);
+            const bool uniform = std::abs(dc) > reach;
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    const float d = uniform ? dc : distancePixels(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    r.alpha[static_cast<std::size_t>(y * size + x)] = Coverage(d);
+                }
+            }
+        }
+    }
+    return r;
+}
+
+Raster RasterRoundedRect(int size, float radius, float border) {
+    Raster r{"rounded_rect", size, glm::vec4(border), std::vector<std::uint8_t>(static_cast<std::size_t>(size * size))};
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const glm::vec2 p(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            r.alpha[static_cast<std::size_t>(y * size + x)] = Coverage(Box(p, glm::vec2(half), radius));
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+SpriteLibrary& SpriteLibrary::Instance() {
+    static SpriteLibrary lib;
+    return lib;
+}
+
+SpriteLibrary::SpriteLibrary() {
+    std::vector<Raster> rasters;
+    {
+        Raster white{"white", 8, glm::vec4(0.0f), std::vector<std::uint8_t>(64, 255)};
+        rasters.push_back(std::move(white));
+    }
+    rasters.push_back(RasterRoundedRect(128, 40.0f, 48.0f));
+    const int icon = 256;
+    rasters.push_back(RasterIcon("circle", icon, [](glm::vec2 p) { return Circle(p, 0.94f); }));
+    rasters.push_back(RasterIcon("ring", icon, [](glm::vec2 p) { return std::abs(glm::length(p) - 0.8f) - 0.14f; }));
+    rasters.push_back(RasterIcon("star", icon, Star));
+    rasters.push_back(RasterIcon("key", icon, Key));
+    rasters.push_back(RasterIcon("coin", icon, Coin));
+    rasters.push_back(RasterIcon("chest", icon, Chest));
+    rasters.push_back(RasterIcon("gear", icon, Gear));
+    rasters.push_back(RasterIcon("home", icon, Home));
+    rasters.push_back(RasterIcon("lock", icon, Lock));
+    rasters.push_back(RasterIcon("arrow", icon, Arrow));
+    rasters.push_back(RasterIcon("tick", icon, Tick));
+    rasters.push_back(RasterIcon("cross", icon, Cross));
+
+    // Shelf packing, tallest first. Each cell is padded and its edge pixels are repeated into the
+    // padding so bilinear sampling at a sprite's edge never mixes in a neighbour.
+    const int pad = 3, atlasWidth = 2048;
+    std::vector<std::size_t> order(rasters.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rasters[a].size > rasters[b].size; });
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places(rasters.size());
+    int penX = 0, penY = 0, shelf = 0;
+    for (std::size_t i : order) {
+        const int cell = rasters[i].size + 2 * pad;
+        if (penX + cell > atlasWidth) {
+            penX = 0;
+            penY += shelf;
+            shelf = 0;
+        }
+        places[i] = {penX + pad, penY + pad};
+        penX += cell;
+        shelf = std::max(shelf, cell);
+    }
+    const int atlasHeight = (penY + shelf + 3) / 4 * 4;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(atlasWidth * atlasHeight * 4), 0);
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+        const Raster& r = rasters[i];
+        for (int y = -pad; y < r.size + pad; ++y) {
+            for (int x = -pad; x < r.size + pad; ++x) {
+                const int sx = std::clamp(x, 0, r.size - 1), sy = std::clamp(y, 0, r.size - 1);
+                const std::size_t dst = static_cast<std::size_t>(((places[i].y + y) * atlasWidth + places[i].x + x) * 4);
+                rgba[dst] = rgba[dst + 1] = rgba[dst + 2] = 255;
+                rgba[dst + 3] = r.alpha[static_cast<std::size_t>(sy * r.size + sx)];
+            }
+        }
+    }
+    m_atlas = UITextureRegistry::Register("ui_sprites", UITextureFormat::RGBA8, atlasWidth, atlasHeight, std::move(rgba));
+
+    const float aw = static_cast<float>(atlasWidth), ah = static_cast<float>(atlasHeight);
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+        const Raster& r = rasters[i];
+        auto s = std::make_shared<Sprite>();
+        s->name = r.name;
+        s->texture = m_atlas;
+        s->format = UITextureFormat::RGBA8;
+        const float sz = static_cast<float>(r.size);
+        s->uv = Rect{static_cast<float>(places[i].x) / aw, static_cast<float>(places[i].y) / ah, sz / aw, sz / ah};
+        s->size = glm::vec2(sz);
+        s->border = r.border;
+        if (r.name == "white") {
+            // Sample only the middle so filtering never reaches an edge.
+            s->uv = Rect{(static_cast<float>(places[i].x) + 3.0f) / aw, (static_cast<float>(places[i].y) + 3.0f) / ah, 2.0f / aw,
+                         2.0f / ah};
+            m_white = s;
+        }
+        m_sprites[s->name] = s;
+    }
+}
+
+SpritePtr SpriteLibrary::Get(std::string_view name) const {
+    auto it = m_sprites.find(name);
+    if (it == m_sprites.end()) {
+        Log::ErrorF("SpriteLibrary - no sprite [{}]", name);
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool SpriteLibrary::Has(std::string_view name) const { return m_sprites.find(name) != m_sprites.end(); }
+
+void SpriteLibrary::Add(SpritePtr sprite) {
+    if (!sprite) return;
+    m_sprites[sprite->name] = std::move(sprite);
+}
+
+std::vector<std::string> SpriteLibrary::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, s] : m_sprites) out.push_back(n);
+    return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,66 @@
+#include "engine/ui/UIDrawList.h"
+
+namespace engine::ui {
+
+void UIDrawList::Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+}
+
+UIDrawCommand& UIDrawList::Current() {
+    if (commands.empty()) commands.push_back(UIDrawCommand{kNoTexture, UITextureFormat::RGBA8,
+                                                           static_cast<std::uint32_t>(indices.size()), 0});
+    return commands.back();
+}
+
+void UIDrawList::SetTexture(UITextureId texture, UITextureFormat format) {
+    if (!commands.empty()) {
+        UIDrawCommand& c = commands.back();
+        if (c.texture == texture && c.format == format) return;
+        if (c.indexCount == 0) {  // nothing drawn with the previous one: reuse the slot
+            c.texture = texture;
+            c.format = format;
+            return;
+        }
+    }
+    commands.push_back(UIDrawCommand{texture, format, static_cast<std::uint32_t>(indices.size()), 0});
+}
+
+std::uint32_t UIDrawList::AddVertex(const UIVertex& v) {
+    vertices.push_back(v);
+    return static_cast<std::uint32_t>(vertices.size() - 1);
+}
+
+void UIDrawList::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    UIDrawCommand& cmd = Current();
+    indices.push_back(a);
+    indices.push_back(b);
+    indices.push_back(c);
+    cmd.indexCount += 3;
+}
+
+void UIDrawList::AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br) {
+    const std::uint32_t a = AddVertex(bl), b = AddVertex(tl), c = AddVertex(tr), d = AddVertex(br);
+    // bl -> br -> tr and bl -> tr -> tl are counter-clockwise with y up.
+    AddTriangle(a, d, c);
+    AddTriangle(a, c, b);
+}
+
+void UIDrawList::Append(const UIDrawList& local, const glm::mat4& xform, const glm::vec4& tint) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.reserve(vertices.size() + local.vertices.size());
+    for (const UIVertex& v : local.vertices) {
+        const glm::vec4 p = xform * glm::vec4(v.position, 0.0f, 1.0f);
+        vertices.push_back(UIVertex{glm::vec2(p.x, p.y), v.uv, v.color * tint});
+    }
+    for (const UIDrawCommand& c : local.commands) {
+        if (c.indexCount == 0) continue;
+        SetTexture(c.texture, c.format);
+        UIDrawCommand& cmd = commands.back();
+        for (std::uint32_t i = 0; i < c.indexCount; ++i) indices.push_back(base + local.indices[c.firstIndex + i]);
+        cmd.indexCount += c.indexCount;
+    }
+}
+
+}  // namespace engine::ui

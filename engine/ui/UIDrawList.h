@@ -1,0 +1,68 @@
+#pragma once
+// What the UI hands to a renderer: per canvas, triangles in draw order, grouped into commands that
+// share one texture. A renderer draws them without knowing any UI type:
+//
+//   for each UIDrawList (ascending sortingOrder, as UISystem::BuildDrawLists returns them):
+//     orthographic projection x 0..screenSize.x, y 0..screenSize.y (pixels, origin bottom-left, y up)
+//     no depth test, no face culling, blending src-alpha / one-minus-src-alpha (colours are not
+//     premultiplied)
+//     for each command in order: bind `texture`, draw `indexCount` indices from `firstIndex`
+//       format RGBA8: fragment = texel * vertex colour
+//       format R8:    fragment = vec4(vertex rgb, vertex alpha * texel.r)   (font atlases: coverage)
+//
+// Texture ids name images in UITextureRegistry (CPU pixels with a version, or an external handle of
+// the renderer's own). Texture coordinates are GL style: (0,0) is the first stored pixel row, which is
+// the bottom of the image, v grows upward. Linear filtering with mipmaps keeps small icons and text clean.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::ui {
+
+using UITextureId = std::uint32_t;
+inline constexpr UITextureId kNoTexture = 0;
+
+enum class UITextureFormat : std::uint8_t { RGBA8, R8 };
+
+struct UIVertex {
+    glm::vec2 position{0.0f};  // screen pixels in a canvas list; local rect units in a graphic's mesh
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};     // straight (not premultiplied) alpha
+};
+
+struct UIDrawCommand {
+    UITextureId texture = kNoTexture;
+    UITextureFormat format = UITextureFormat::RGBA8;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+class UIDrawList {
+public:
+    int sortingOrder = 0;
+    std::string canvasName;
+    glm::vec2 screenSize{0.0f};
+    std::vector<UIVertex> vertices;
+    std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise on screen
+    std::vector<UIDrawCommand> commands;
+
+    void Clear();
+    std::size_t triangleCount() const { return indices.size() / 3; }
+
+    // Building: triangles go to the current texture; a texture change starts a new command.
+    void SetTexture(UITextureId texture, UITextureFormat format);
+    std::uint32_t AddVertex(const UIVertex& v);
+    void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // Corners in the order bottom-left, top-left, top-right, bottom-right.
+    void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
+    // Appends another list's triangles with positions mapped by `xform` (x, y of the result are kept)
+    // and colours multiplied by `tint`, merging with the last command when the texture matches.
+    void Append(const UIDrawList& local, const glm::mat4& xform, const glm::vec4& tint);
+
+private:
+    UIDrawCommand& Current();
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,68 @@
+#include "engine/ui/UITextureRegistry.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/Log.h"
+
+namespace engine::ui {
+
+namespace {
+struct Store {
+    std::map<UITextureId, std::unique_ptr<UITextureImage>> images;
+    UITextureId next = 1;
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+std::size_t BytesPerPixel(UITextureFormat f) { return f == UITextureFormat::R8 ? 1 : 4; }
+}  // namespace
+
+UITextureId UITextureRegistry::Register(std::string name, UITextureFormat format, int width, int height,
+                                        std::vector<std::uint8_t> pixels) {
+    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel(format);
+    if (width <= 0 || height <= 0 || pixels.size() != expected) {
+        Log::ErrorF("UITextureRegistry - image [{}] has {} bytes, {}x{} needs {}", name, pixels.size(), width, height,
+                    expected);
+        return kNoTexture;
+    }
+    auto img = std::make_unique<UITextureImage>();
+    img->name = std::move(name);
+    img->width = width;
+    img->height = height;
+    img->format = format;
+    img->pixels = std::move(pixels);
+    const UITextureId id = store().next++;
+    store().images[id] = std::move(img);
+    return id;
+}
+
+UITextureId UITextureRegistry::RegisterExternal(std::string name, int width, int height, std::uint64_t handle) {
+    auto img = std::make_unique<UITextureImage>();
+    img->name = std::move(name);
+    img->width = width;
+    img->height = height;
+    img->external = true;
+    img->externalHandle = handle;
+    const UITextureId id = store().next++;
+    store().images[id] = std::move(img);
+    return id;
+}
+
+bool UITextureRegistry::Update(UITextureId id, std::vector<std::uint8_t> pixels) {
+    auto it = store().images.find(id);
+    if (it == store().images.end() || it->second->external || pixels.size() != it->second->pixels.size()) return false;
+    it->second->pixels = std::move(pixels);
+    ++it->second->version;
+    return true;
+}
+
+void UITextureRegistry::Unregister(UITextureId id) { store().images.erase(id); }
+
+const UITextureImage* UITextureRegistry::Find(UITextureId id) {
+    auto it = store().images.find(id);
+    return it == store().images.end() ? nullptr : it->second.get();
+}
+
+}  // namespace engine::ui

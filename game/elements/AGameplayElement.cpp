@@ -1,0 +1,49 @@
+#include "game/elements/AGameplayElement.h"
+
+#include <algorithm>
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/GameObject.h"
+#include "game/track/BezierSpline.h"
+
+namespace Quillo {
+
+AGameplayElement::Pose AGameplayElement::PlacementPose(const BezierSpline& spline, float d, float positionX,
+                                                       float positionY) {
+    const glm::vec3 p = spline.GetPointInWorldFromdist(d);
+    const glm::vec3 t = spline.GetDirectionFromDist(d);
+    const float a = spline.GetAngleFromdist(d);
+    const glm::vec3 s = spline.GetNormalFromdist(d);
+    const glm::vec3 banked = engine::Quat::AngleAxis(a, t) * s;
+    const glm::vec3 up = glm::cross(banked, t);
+    Pose pose;
+    pose.position = p - banked * positionX + up * positionY;
+    pose.rotation = engine::Quat::LookRotation(t, up);
+    pose.up = up;
+    pose.side = banked;
+    return pose;
+}
+
+void AGameplayElement::Configure(const GamePlayElementInfo& element, BezierSpline& spline) {
+    const Pose pose = PlacementPose(spline, element.positionZ, element.positionX, element.positionY);
+    transform()->SetLocalPosition(pose.position);
+    transform()->SetLocalRotation(pose.rotation);
+}
+
+int AGameplayElement::ClampIndex(int index, int count) {
+    if (count <= 0) return -1;
+    return std::clamp(index, 0, count - 1);
+}
+
+void AGameplayElement::SwapModel(engine::Ref<engine::GameObject>& model, int& currentKind, int newKind,
+                                 const engine::Template& newTemplate, engine::GameObject& parent) {
+    const bool changed = newKind != currentKind;
+    if (model && changed) {
+        engine::Object::Destroy(model.get());
+        model.reset();
+    }
+    if (changed || !model) model = engine::Instantiate(newTemplate, parent.transform());
+    currentKind = newKind;
+}
+
+}  // namespace Quillo

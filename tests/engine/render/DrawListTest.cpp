@@ -1,0 +1,192 @@
+// Draw-list building with the null backend: culling, static batching, sorting and counts.
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderSettings::Reset();
+        Screen::SetSize(540, 960);
+        camera = AddCamera({0, 0, -10});
+        camera->clearFlags = CameraClearFlags::SolidColor;
+    }
+    void TearDown() override { Screen::Reset(); }
+    const RenderStats& Step() {
+        world.Step(1.0 / 60.0);
+        return RenderSystem::Get().stats();
+    }
+    World world;
+    Camera* camera = nullptr;
+};
+
+GameObject* AddStatic(const char* name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& mat, const glm::vec3& pos) {
+    GameObject* go = AddMesh(name, mesh, mat, pos);
+    go->GetComponent<MeshRenderer>()->isStatic = true;
+    return go;
+}
+
+}  // namespace
+
+TEST_F(DrawListTest, HundredStaticCubesSharingAMaterialDrawAsOneBatch) {
+    camera->transform()->SetPosition({5, 0, -40});
+    auto cube = MakeCube();
+    auto mat = MakeMaterial({1, 0, 0, 1});
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < 100; ++i) {
+        cubes.push_back(AddStatic("c", cube, mat, {static_cast<float>(i % 10) + 0.5f, static_cast<float>(i / 10) - 5.0f, 5}));
+        // Colour variations ride along in the batch instead of splitting it.
+        MaterialPropertyBlock b;
+        b.SetFloat("_PerRenderHueShift", 0.01f * static_cast<float>(i));
+        cubes.back()->GetComponent<MeshRenderer>()->SetPropertyBlock(b);
+    }
+    const RenderStats& s = Step();
+    EXPECT_LE(s.drawCalls, 2);
+    EXPECT_EQ(s.staticBatches, 1);
+    EXPECT_EQ(s.batchedRenderers, 100);
+    EXPECT_EQ(s.triangles, 100 * 12);
+    EXPECT_EQ(RenderSystem::Get().backend().issuedDrawCalls(), s.drawCalls);
+
+    const auto& batch = RenderSystem::Get().staticBatcher().batches().front();
+    ASSERT_EQ(batch.mesh->uv2.size(), batch.mesh->vertices.size());
+    EXPECT_FLOAT_EQ(batch.mesh->uv2.back().x, 0.99f);
+
+    RenderSystem::Get().staticBatching = false;
+    EXPECT_EQ(Step().drawCalls, 100);
+}
+
+TEST_F(DrawListTest, BatchesFollowChangesOfTheirRenderers) {
+    auto cube = MakeCube();
+    auto mat = MakeMaterial({1, 0, 0, 1});
+    GameObject* a = AddStatic("a", cube, mat, {0, 0, 5});
+    AddStatic("b", cube, mat, {2, 0, 5});
+    Step();
+    StaticBatcher& batcher = RenderSystem::Get().staticBatcher();
+    const int rebuilds = batcher.rebuildCount();
+    Step();
+    EXPECT_EQ(batcher.rebuildCount(), rebuilds) << "nothing changed";
+
+    a->transform()->SetPosition({-2, 0, 5});
+    Step();
+    EXPECT_EQ(batcher.rebuildCount(), rebuilds + 1);
+    EXPECT_NEAR(batcher.batches().front().bounds.min().x, -2.5f, 1e-4f);
+
+    a->SetActive(false);
+    EXPECT_EQ(Step().batchedRenderers, 1);
+    EXPECT_EQ(RenderSystem::Get().stats().triangles, 12);
+}
+
+TEST_F(DrawListTest, BatchesSplitByMaterialOverridesAndCell) {
+    auto cube = MakeCube();
+    auto red = MakeMaterial({1, 0, 0, 1});
+    auto blue = MakeMaterial({0, 0, 1, 1});
+    AddStatic("r1", cube, red, {0, 0, 5});
+    AddStatic("r2", cube, red, {1, 0, 5});
+    AddStatic("b1", cube, blue, {2, 0, 5});
+    GameObject* tinted = AddStatic("r3", cube, red, {3, 0, 5});
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", {0, 1, 0, 1});
+    tinted->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+    AddStatic("far", cube, red, {0, 0, 5 + 2 * RenderSystem::Get().staticBatcher().cellSize});
+    camera->farClipPlane = 5000;
+    const RenderStats& s = Step();
+    // red (near cell), red (far cell), blue, red with its own colour override.
+    EXPECT_EQ(s.staticBatches, 4);
+    EXPECT_EQ(s.batchedRenderers, 5);
+}
+
+TEST_F(DrawListTest, TransparentAndMovingRenderersAreNotBatched) {
+    auto cube = MakeCube();
+    AddStatic("glass", cube, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 5});
+    AddMesh("mover", cube, MakeMaterial({1, 0, 0, 1}), {1, 0, 5});
+    const RenderStats& s = Step();
+    EXPECT_EQ(s.batchedRenderers, 0);
+    EXPECT_EQ(s.drawCalls, 2);
+}
+
+TEST_F(DrawListTest, FrustumAndLayerCulling) {
+    auto cube = MakeCube();
+    auto mat = MakeMaterial({1, 1, 1, 1});
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in front", {0, 0, 5}, 0, true},
+        {"behind", {0, 0, -20}, 0, false},
+        {"far left", {-200, 0, 5}, 0, false},
+        {"past the far plane", {0, 0, 2000}, 0, false},
+        {"straddles the left edge", {-0.5f - 15.0f * std::tan(glm::radians(30.0f)) * 540.0f / 960.0f, 0, 5}, 0, true},
+        {"hidden layer", {0, 0, 5}, 8, false},
+    };
+    camera->cullingMask = ~(1u << 8);
+    for (const Case& c : cases) {
+        GameObject* go = AddMesh(c.name, cube, mat, c.position);
+        go->SetLayer(c.layer);
+        const RenderStats& s = Step();
+        EXPECT_EQ(s.drawCalls, c.drawn ? 1 : 0) << c.name;
+        Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(DrawListTest, OpaqueDrawsFrontToBackTransparentBackToFront) {
+    auto quad = MakeQuad();
+    AddMesh("o-far", quad, MakeMaterial({1, 0, 0, 1}), {0, 0, 20});
+    AddMesh("o-near", quad, MakeMaterial({1, 0, 0, 1}), {0, 0, 2});
+    AddMesh("t-near", quad, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 3});
+    AddMesh("t-far", quad, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 30});
+    CameraFrame f = RenderSystem::Get().BuildFrame(*camera);
+    ASSERT_EQ(f.opaque.size(), 2u);
+    ASSERT_EQ(f.transparent.size(), 2u);
+    EXPECT_LT(f.opaque[0].distance, f.opaque[1].distance);
+    EXPECT_GT(f.transparent[0].distance, f.transparent[1].distance);
+}
+
+TEST_F(DrawListTest, NullBackendCountsEverythingDrawn) {
+    auto sky = std::make_shared<Material>(Shaders::Skybox);
+    RenderSettings::skybox = sky;
+    camera->clearFlags = CameraClearFlags::Skybox;
+    auto mesh = MakeCube();
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles({0, 1, 2}, 1);
+    GameObject* two = AddMesh("two materials", mesh, MakeMaterial({1, 0, 0, 1}), {0, 0, 5});
+    two->GetComponent<MeshRenderer>()->sharedMaterials.push_back(MakeMaterial({0, 1, 0, 1}));
+    GameObject* label = GameObject::Create("label");
+    label->transform()->SetPosition({0, 1, 5});
+    label->AddComponent<TextMesh>()->text = "Hi";
+    GameObject* fx = GameObject::Create("fx");
+    fx->transform()->SetPosition({0, 0, 5});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->bursts.push_back({0.0f, 5});
+    ps->rateOverTime = 0;
+
+    const RenderStats& s = Step();
+    // Sky, two sub-meshes, the label and the particles.
+    EXPECT_EQ(s.drawCalls, 5);
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(RenderSystem::Get().backend().issuedDrawCalls(), 5);
+    EXPECT_EQ(RenderSystem::Get().backend().name(), "null");
+}
+
+TEST_F(DrawListTest, RenderTextureCamerasDrawFirstAndAllCamerasCount) {
+    Camera* preview = AddCamera({0, 0, -10});
+    preview->targetTexture = RenderTexture::Create(64, 64, "preview");
+    preview->depth = 10;
+    AddMesh("c", MakeCube(), MakeMaterial({1, 1, 1, 1}), {0, 0, 5});
+    EXPECT_EQ(preview->pixelWidth(), 64);
+    EXPECT_EQ(camera->pixelWidth(), 540);
+    const RenderStats& s = Step();
+    EXPECT_EQ(s.cameras, 2);
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(RenderTexture::Find("preview"), preview->targetTexture);
+}

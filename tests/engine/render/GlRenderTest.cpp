@@ -1,0 +1,313 @@
+// The GL renderer on SDL's offscreen driver: what reaches the pixels.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Light.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UITextureRegistry.h"
+#include "tests/engine/io/TempDir.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+// A red cube under a blue sky, on a long grey floor that fades into pink fog.
+void BuildSkyCubeFogScene() {
+    auto sky = std::make_shared<Material>(Shaders::Skybox);
+    sky->SetColor("_SkyColor", {0.1f, 0.3f, 0.9f, 1});
+    sky->SetColor("_HorizonColor", {0.2f, 0.5f, 1.0f, 1});
+    sky->SetColor("_GroundColor", {0.1f, 0.2f, 0.5f, 1});
+    RenderSettings::skybox = sky;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {1.0f, 0.6f, 0.8f, 1};
+    RenderSettings::fogStartDistance = 12;
+    RenderSettings::fogEndDistance = 40;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    AddMesh("Cube", MakeCube(2.0f), MakeMaterial({0.9f, 0.1f, 0.1f, 1}), {0, 1, 0});
+    GameObject* floor = AddMesh("Floor", MakeCube(1.0f), MakeMaterial({0.5f, 0.5f, 0.5f, 1}), {0, -0.5f, 100});
+    floor->transform()->SetLocalScale({12, 1, 220});
+    AddCamera({0, 3, -6}, {12, 0, 0});
+}
+
+class GlSceneTest : public GlFixture, public ::testing::WithParamInterface<GraphicsApi> {
+protected:
+    void SetUp() override {
+        UseOffscreenDrivers();
+        RenderSettings::Reset();
+        PlatformConfig cfg;
+        cfg.hidden = true;
+        cfg.width = width;
+        cfg.height = height;
+        cfg.audio = false;
+        cfg.api = GetParam();
+        ASSERT_TRUE(platform.Init(cfg));
+        gl = platform.glBackend();
+        ASSERT_NE(gl, nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_P(GlSceneTest, SkyCubeAndFogReachThePng) {
+    BuildSkyCubeFogScene();
+    TempDir dir;
+    const std::string path = (dir / "scene.png").string();
+    ASSERT_TRUE(platform.RenderFramesToPng(world, 2, path));
+    EXPECT_EQ(gl->glErrors(), 0);
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(data, data + static_cast<std::size_t>(w * h * 4));
+    stbi_image_free(data);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+
+    const glm::u8vec4 sky = img.At(w / 2, 2);
+    const glm::u8vec4 cube = img.At(w / 2, h / 2 + 12);
+    // The floor's far end, just under the horizon, lies beyond the fog's end.
+    const Camera* cam = Camera::main();
+    const glm::vec3 far = cam->WorldToScreenPoint({0, 0, 150});
+    const glm::u8vec4 fog = img.At(w / 2, h - 1 - static_cast<int>(far.y) + 2);
+
+    EXPECT_GT(sky.b, 150) << "sky";
+    EXPECT_GT(cube.r, 120) << "cube";
+    EXPECT_LT(cube.g, 60) << "cube";
+    EXPECT_TRUE(Near(fog, {255, 153, 204, 255}, 12)) << "fog " << int(fog.r) << "," << int(fog.g) << "," << int(fog.b);
+    EXPECT_FALSE(Near(sky, cube, 40));
+    EXPECT_FALSE(Near(sky, fog, 40));
+    EXPECT_FALSE(Near(cube, fog, 40));
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4) ASSERT_EQ(img.pixels[i], 255) << "alpha is forced opaque";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, GlSceneTest, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+                         [](const auto& info) { return info.param == GraphicsApi::OpenGL33 ? "GL33" : "GLES30"; });
+
+namespace {
+
+class GlRenderTest : public GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        camera = AddCamera({0, 0, -5});
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+    glm::u8vec4 Centre(const Image& img) const { return img.At(img.width / 2, img.height / 2); }
+    Camera* camera = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GlRenderTest, FrontFacesDrawAndBackFacesAreCulled) {
+    struct Case {
+        const char* name;
+        bool flippedWinding;
+        glm::vec3 scale;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"clockwise towards the camera", false, {1, 1, 1}, true},
+        {"anticlockwise towards the camera", true, {1, 1, 1}, false},
+        // Mirroring keeps the face towards the camera: the renderer swaps its front-face rule.
+        {"clockwise, mirrored by a negative scale", false, {-1, 1, 1}, true},
+        {"anticlockwise, mirrored by a negative scale", true, {1, -1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = AddMesh(c.name, MakeQuad(2.0f, c.flippedWinding), MakeMaterial({0, 1, 0, 1}, Shaders::Unlit));
+        go->transform()->SetLocalScale(c.scale);
+        const glm::u8vec4 px = Centre(Frame());
+        EXPECT_EQ(px.g > 200, c.visible) << c.name;
+        Object::DestroyImmediate(go);
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, MeshUploadsAgainOnlyWhenItsVersionChanges) {
+    auto mesh = MakeQuad(2.0f);
+    mesh->colors.assign(4, glm::vec4(1, 0, 0, 1));
+    AddMesh("quad", mesh, MakeMaterial({1, 1, 1, 1}, Shaders::Unlit));
+    EXPECT_GT(Centre(Frame()).r, 200);
+    const int uploads = gl->meshUploads();
+    Frame();
+    EXPECT_EQ(gl->meshUploads(), uploads) << "an unchanged mesh stays on the GPU";
+
+    // A change the mesh was not told about is not seen...
+    mesh->colors.assign(4, glm::vec4(0, 0, 1, 1));
+    EXPECT_GT(Centre(Frame()).r, 200);
+    // ...until its version moves.
+    mesh->MarkChanged();
+    const glm::u8vec4 px = Centre(Frame());
+    EXPECT_EQ(gl->meshUploads(), uploads + 1);
+    EXPECT_LT(px.r, 50);
+    EXPECT_GT(px.b, 200);
+
+    // A dynamic mesh that grows keeps working on its enlarged buffers.
+    mesh->dynamic = true;
+    for (int grow = 0; grow < 3; ++grow) {
+        const auto b = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (int k = 0; k < 4; ++k) mesh->vertices.push_back(mesh->vertices[static_cast<std::size_t>(k)] + glm::vec3(0, 0, -0.1f * (grow + 1)));
+        mesh->normals.resize(mesh->vertices.size(), glm::vec3(0, 0, -1));
+        mesh->colors.resize(mesh->vertices.size(), glm::vec4(0, 1, 0, 1));
+        std::vector<std::uint32_t> t = mesh->GetTriangles();
+        t.insert(t.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        mesh->SetTriangles(t);
+        mesh->RecalculateBounds();
+        EXPECT_GT(Centre(Frame()).g, 200) << "the nearest quad drawn after growing " << grow + 1;
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, CameraDrawsIntoItsRenderTexture) {
+    auto rt = RenderTexture::Create(32, 48, "preview");
+    Camera* preview = AddCamera({0, 0, -5});
+    preview->targetTexture = rt;
+    preview->clearFlags = CameraClearFlags::SolidColor;
+    preview->backgroundColor = {0, 0, 1, 1};
+    preview->cullingMask = 1u << 5;
+    GameObject* item = AddMesh("item", MakeQuad(1.0f), MakeMaterial({1, 1, 0, 1}, Shaders::Unlit));
+    item->SetLayer(5);
+    camera->cullingMask = 1u;  // the main camera does not see the item
+
+    const Image screen = Frame();
+    Image image;
+    ASSERT_TRUE(RenderSystem::Get().ReadPixels(rt.get(), image));
+    ASSERT_EQ(image.width, 32);
+    ASSERT_EQ(image.height, 48);
+    EXPECT_TRUE(Near(image.At(16, 24), {255, 255, 0, 255}, 3)) << "item in the middle";
+    EXPECT_TRUE(Near(image.At(1, 1), {0, 0, 255, 255}, 3)) << "preview background";
+    EXPECT_TRUE(Near(Centre(screen), {0, 0, 0, 255}, 3)) << "the screen stays clear";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, WaterTakesTheObjectDepthColourOnlyOverShallowGroundWithADepthTexture) {
+    // Looking down at water over a shallow shelf (left) and a deep bed (right).
+    camera->transform()->SetPosition({0, 10, 0});
+    camera->transform()->SetEulerAngles({90, 0, 0});
+    auto water = std::make_shared<Material>(Shaders::Water);
+    water->SetColor("_MainColor", {0, 0, 1, 1});
+    water->SetColor("_DepthColor", {0, 0, 1, 1});
+    water->SetColor("_Object_Depth_Color", {1, 1, 1, 1});
+    water->SetFloat("_ShoreDistance", 2.0f);
+    auto faceUp = [](GameObject* go) { go->transform()->SetEulerAngles({90, 0, 0}); };
+    faceUp(AddMesh("water", MakeQuad(40.0f), water));
+    faceUp(AddMesh("bed", MakeQuad(40.0f), MakeMaterial({0, 0, 0, 1}, Shaders::Unlit), {0, -6, 0}));
+    faceUp(AddMesh("shelf", MakeQuad(4.0f), MakeMaterial({0, 0, 0, 1}, Shaders::Unlit), {-3, -0.5f, 0}));
+    auto at = [&](const Image& img, const glm::vec3& world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return img.At(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
+    };
+    const glm::vec3 shallow(-3, 0, 0), deep(3, 0, 0);
+
+    const Image plain = Frame();
+    camera->depthTextureMode = true;
+    const Image depth = Frame();
+    EXPECT_TRUE(Near(at(plain, shallow), {0, 0, 255, 255}, 25)) << "without a depth texture the water is plain";
+    EXPECT_GT(at(depth, shallow).r, 100) << "the shallow shelf shows the object depth colour";
+    EXPECT_TRUE(Near(at(depth, deep), at(plain, deep), 2)) << "deep water looks the same either way";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, PerRendererHueShiftLooksTheSameBatchedOrNot) {
+    // Both quads inside one batching cell.
+    camera->transform()->SetPosition({2.4f, 0, -8});
+    auto mat = MakeMaterial({0.9f, 0.2f, 0.1f, 1});
+    GameObject* a = AddMesh("a", MakeQuad(2.0f), mat, {1.2f, 0, 1});
+    GameObject* b = AddMesh("b", MakeQuad(2.0f), mat, {3.6f, 0, 1});
+    MaterialPropertyBlock shifted;
+    shifted.SetFloat("_PerRenderHueShift", 1.0f / 3.0f);
+    shifted.SetFloat("_PerRenderSaturation", -0.5f);
+    b->GetComponent<MeshRenderer>()->SetPropertyBlock(shifted);
+    const glm::vec3 pa = camera->WorldToScreenPoint({1.2f, 0, 1}), pb = camera->WorldToScreenPoint({3.6f, 0, 1});
+    auto at = [](const Image& img, const glm::vec3& p) { return img.At(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y)); };
+
+    const Image separate = Frame();
+    EXPECT_FALSE(Near(at(separate, pa), at(separate, pb), 40)) << "the hue shift shows";
+    EXPECT_GT(at(separate, pb).g, at(separate, pb).r) << "a third of a turn moves red toward green";
+
+    a->GetComponent<MeshRenderer>()->isStatic = true;
+    b->GetComponent<MeshRenderer>()->isStatic = true;
+    const Image batched = Frame();
+    EXPECT_EQ(RenderSystem::Get().stats().staticBatches, 1);
+    EXPECT_TRUE(Near(at(batched, pa), at(separate, pa), 2));
+    EXPECT_TRUE(Near(at(batched, pb), at(separate, pb), 2));
+}
+
+TEST_F(GlRenderTest, IssuedDrawCallsMatchTheDrawLists) {
+    RenderSettings::skybox = std::make_shared<Material>(Shaders::Skybox);
+    camera->clearFlags = CameraClearFlags::Skybox;
+    auto mat = MakeMaterial({1, 1, 1, 1});
+    for (int i = 0; i < 10; ++i) {
+        AddMesh("s", MakeCube(0.3f), mat, {static_cast<float>(i) * 0.3f, -1, 3})->GetComponent<MeshRenderer>()->isStatic = true;
+    }
+    AddMesh("moving", MakeCube(), mat, {0, 1, 3});
+    AddMesh("outside", MakeCube(), mat, {0, 0, -30});
+    GameObject* label = GameObject::Create("label");
+    label->AddComponent<TextMesh>()->text = "12 lbs";
+    Frame();
+    const RenderStats& s = RenderSystem::Get().stats();
+    EXPECT_EQ(s.drawCalls, 4);  // sky, batch, moving cube, label
+    EXPECT_EQ(s.culled, 1);
+    EXPECT_EQ(gl->issuedDrawCalls(), s.drawCalls);
+}
+
+TEST_F(GlRenderTest, UiCanvasDrawsOverTheScene) {
+    AddMesh("quad", MakeQuad(20.0f), MakeMaterial({0, 1, 0, 1}, Shaders::Unlit));
+    // A red square in the bottom-left quarter and a coverage-only (font-like) square at the top.
+    const ui::UITextureId cover = ui::UITextureRegistry::Register("test-coverage", ui::UITextureFormat::R8, 2, 2, {255, 255, 255, 255});
+    RenderSystem::Get().SetOverlaySource([&](std::vector<ui::UIDrawList>& lists) {
+        ui::UIDrawList& l = lists.emplace_back();
+        l.screenSize = glm::vec2(width, height);
+        const glm::vec4 red(1, 0, 0, 1), white(1, 1, 1, 0.5f);
+        auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
+            l.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+        };
+        l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+        quad({0, 0}, {width / 2.0f, height / 2.0f}, red);
+        l.SetTexture(cover, ui::UITextureFormat::R8);
+        quad({0, height - 10.0f}, {10, static_cast<float>(height)}, white);
+    });
+    const Image img = Frame();
+    RenderSystem::Get().SetOverlaySource(nullptr);
+    ui::UITextureRegistry::Unregister(cover);
+    EXPECT_TRUE(Near(img.At(5, height - 5), {255, 0, 0, 255}, 3)) << "bottom-left is red";
+    EXPECT_TRUE(Near(img.At(5, 5), {128, 255, 128, 255}, 3)) << "half-covered white over green";
+    EXPECT_TRUE(Near(img.At(width - 5, 5), {0, 255, 0, 255}, 3)) << "scene elsewhere";
+    EXPECT_EQ(RenderSystem::Get().stats().overlayDrawCalls, 2);
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST(GlPlatformTest, EachNewWorldGetsTheRendererAndThePump) {
+    UseOffscreenDrivers();
+    Platform platform;
+    PlatformConfig cfg;
+    cfg.hidden = true;
+    cfg.width = 32;
+    cfg.height = 32;
+    cfg.audio = false;
+    ASSERT_TRUE(platform.Init(cfg));
+    // Worlds made one after another usually reuse the same stack slot.
+    for (int round = 0; round < 3; ++round) {
+        World world;
+        Camera* cam = AddCamera({0, 0, -5});
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = {0, 1, 0, 1};
+        platform.RequestCapture();
+        platform.RunFrame(world, 1.0 / 60.0);
+        ASSERT_NE(platform.glBackend(), nullptr) << "round " << round;
+        Image img;
+        ASSERT_TRUE(platform.TakeCapture(img)) << "round " << round;
+        EXPECT_TRUE(Near(img.At(16, 16), {0, 255, 0, 255}, 2)) << "round " << round;
+    }
+    EXPECT_EQ(platform.glBackend(), nullptr) << "no world, no backend";
+}

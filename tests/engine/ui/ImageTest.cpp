@@ -1,0 +1,154 @@
+#include <algorithm>
+
+#include "UiFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteLibrary.h"
+
+namespace uitest {
+namespace {
+
+struct Shape {
+    float area = 0;
+    glm::vec2 min{1e9f}, max{-1e9f};
+    bool allCounterClockwise = true;
+    std::size_t triangles = 0;
+};
+
+Shape Measure(const UIDrawList& mesh) {
+    Shape s;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec2 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                        c = mesh.vertices[mesh.indices[i + 2]].position;
+        const float signedArea = 0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        s.area += std::abs(signedArea);
+        s.allCounterClockwise = s.allCounterClockwise && signedArea >= 0;
+        for (glm::vec2 p : {a, b, c}) {
+            s.min = glm::min(s.min, p);
+            s.max = glm::max(s.max, p);
+        }
+        ++s.triangles;
+    }
+    return s;
+}
+
+class UiImageTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        image = MakeGraphic<Image>("Image", canvas, {0, 0}, {200, 100});  // local rect -100..100 x -50..50
+    }
+    Image* image = nullptr;
+};
+
+TEST_F(UiImageTest, RadialFillSweepsFromTheTop) {
+    image->SetType(ImageType::Filled);
+    image->SetFillMethod(FillMethod::Radial360);
+    image->SetFillOrigin(FillOrigin::Top);
+    const struct {
+        float amount;
+        bool clockwise;
+        float area;
+        glm::vec2 min, max;
+    } cases[] = {
+        {0.0f, true, 0, {1e9f, 1e9f}, {-1e9f, -1e9f}},
+        {0.25f, true, 5000, {0, 0}, {100, 50}},        // the top-right quarter
+        {0.25f, false, 5000, {-100, 0}, {0, 50}},      // the top-left quarter
+        {0.125f, true, 2500, {0, 0}, {100, 50}},       // up to the corner, whatever the aspect
+        {0.5f, true, 10000, {0, -50}, {100, 50}},      // the right half
+        {1.0f, true, 20000, {-100, -50}, {100, 50}},   // all of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << (c.clockwise ? " clockwise" : " counter-clockwise"));
+        image->SetFillAmount(c.amount);
+        image->SetFillClockwise(c.clockwise);
+        const Shape s = Measure(image->GetMesh());
+        EXPECT_NEAR(s.area, c.area, 0.05f);
+        EXPECT_TRUE(s.allCounterClockwise);
+        if (c.area > 0) {
+            EXPECT_NEAR(s.min.x, c.min.x, 1e-3f);
+            EXPECT_NEAR(s.min.y, c.min.y, 1e-3f);
+            EXPECT_NEAR(s.max.x, c.max.x, 1e-3f);
+            EXPECT_NEAR(s.max.y, c.max.y, 1e-3f);
+        } else {
+            EXPECT_EQ(s.triangles, 0u);
+        }
+    }
+    // UVs follow positions over the sprite's rectangle.
+    image->SetSprite("circle");
+    image->SetFillAmount(0.25f);
+    const Sprite& sprite = *image->sprite();
+    for (const UIVertex& v : image->GetMesh().vertices) {
+        const glm::vec2 n = (v.position - glm::vec2(-100, -50)) / glm::vec2(200, 100);
+        EXPECT_NEAR(v.uv.x, sprite.uv.x + n.x * sprite.uv.width, 1e-6f);
+        EXPECT_NEAR(v.uv.y, sprite.uv.y + n.y * sprite.uv.height, 1e-6f);
+    }
+}
+
+TEST_F(UiImageTest, LinearFillsCutFromTheirOrigin) {
+    image->SetType(ImageType::Filled);
+    image->SetFillAmount(0.3f);
+    const struct {
+        FillMethod method;
+        FillOrigin origin;
+        glm::vec2 min, max;
+    } cases[] = {
+        {FillMethod::Horizontal, FillOrigin::Left, {-100, -50}, {-40, 50}},
+        {FillMethod::Horizontal, FillOrigin::Right, {40, -50}, {100, 50}},
+        {FillMethod::Vertical, FillOrigin::Bottom, {-100, -50}, {100, -20}},
+        {FillMethod::Vertical, FillOrigin::Top, {-100, 20}, {100, 50}},
+    };
+    for (const auto& c : cases) {
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        const Shape s = Measure(image->GetMesh());
+        EXPECT_NEAR(s.min.x, c.min.x, 1e-3f);
+        EXPECT_NEAR(s.min.y, c.min.y, 1e-3f);
+        EXPECT_NEAR(s.max.x, c.max.x, 1e-3f);
+        EXPECT_NEAR(s.max.y, c.max.y, 1e-3f);
+    }
+}
+
+TEST_F(UiImageTest, SlicedKeepsBordersAndShrinksThemWhenTooSmall) {
+    image->SetSprite("rounded_rect");  // 128 px, borders 48
+    image->SetType(ImageType::Sliced);
+    image->rectTransform()->SetSizeDelta({300, 200});
+    const UIDrawList& mesh = image->GetMesh();
+    EXPECT_EQ(mesh.triangleCount(), 18u);
+    std::vector<float> xs;
+    for (const UIVertex& v : mesh.vertices) xs.push_back(v.position.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{-150, -102, 102, 150}));
+
+    image->rectTransform()->SetSizeDelta({60, 200});  // borders 30 each, no middle column
+    xs.clear();
+    for (const UIVertex& v : image->GetMesh().vertices) xs.push_back(v.position.x);
+    EXPECT_EQ(*std::min_element(xs.begin(), xs.end()), -30);
+    EXPECT_EQ(image->GetMesh().triangleCount(), 12u);
+
+    image->SetFillCenter(false);
+    image->rectTransform()->SetSizeDelta({300, 200});
+    EXPECT_EQ(image->GetMesh().triangleCount(), 16u);
+    EXPECT_FLOAT_EQ(image->preferredWidth(), 96);
+
+    // Half the pixels per unit: borders twice as large.
+    image->SetPixelsPerUnitMultiplier(0.5f);
+    xs.clear();
+    for (const UIVertex& v : image->GetMesh().vertices) xs.push_back(v.position.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{-150, -54, 54, 150}));
+}
+
+TEST_F(UiImageTest, SimpleImagesCanKeepTheSpriteAspect) {
+    image->SetSprite("star");
+    image->SetPreserveAspect(true);
+    const Shape s = Measure(image->GetMesh());
+    EXPECT_EQ(s.min, glm::vec2(-50, -50));
+    EXPECT_EQ(s.max, glm::vec2(50, 50));
+    image->SetNativeSize();
+    EXPECT_EQ(image->rectTransform()->rect().size(), glm::vec2(256, 256));
+}
+
+}  // namespace
+}  // namespace uitest

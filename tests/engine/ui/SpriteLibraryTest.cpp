@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UITextureRegistry.h"
+
+using namespace engine::ui;
+
+namespace {
+
+// Alpha of a sprite at normalised coordinates (0,0 bottom-left .. 1,1 top-right).
+int AlphaAt(const Sprite& s, glm::vec2 n) {
+    const UITextureImage* img = UITextureRegistry::Find(s.texture);
+    const int x = std::clamp(static_cast<int>((s.uv.x + n.x * s.uv.width) * static_cast<float>(img->width)), 0, img->width - 1);
+    const int y = std::clamp(static_cast<int>((s.uv.y + n.y * s.uv.height) * static_cast<float>(img->height)), 0, img->height - 1);
+    return img->pixels[static_cast<std::size_t>((y * img->width + x) * 4 + 3)];
+}
+
+TEST(UiSpriteLibrary, HasEveryShapeAsAntiAliasedWhiteCoverage) {
+    SpriteLibrary& lib = SpriteLibrary::Instance();
+    const UITextureImage* atlas = UITextureRegistry::Find(lib.atlas());
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->format, UITextureFormat::RGBA8);
+    for (const char* name : {"white", "rounded_rect", "circle", "ring", "star", "key", "coin", "chest", "gear", "home", "lock",
+                             "arrow", "tick", "cross"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(lib.Has(name));
+        const Sprite& s = *lib.Get(name);
+        EXPECT_EQ(s.texture, lib.atlas());
+        EXPECT_GE(s.uv.xMin(), 0.0f);
+        EXPECT_LE(s.uv.xMax(), 1.0f);
+        EXPECT_LE(s.uv.yMax(), 1.0f);
+        // Some pixels are fully covered, and edges have intermediate coverage.
+        int opaque = 0, partial = 0;
+        const int w = static_cast<int>(s.size.x);
+        for (int i = 0; i < w; ++i) {
+            for (int j = 0; j < w; j += 3) {
+                const int a = AlphaAt(s, {(static_cast<float>(i) + 0.5f) / static_cast<float>(w), (static_cast<float>(j) + 0.5f) / static_cast<float>(w)});
+                opaque += a == 255;
+                partial += a > 0 && a < 255;
+            }
+        }
+        EXPECT_GT(opaque, 0);
+        if (std::string(name) != "white") {
+            EXPECT_GT(partial, 0);
+        }
+    }
+    // Shapes where they should be.
+    EXPECT_EQ(AlphaAt(*lib.Get("circle"), {0.5f, 0.5f}), 255);
+    EXPECT_EQ(AlphaAt(*lib.Get("circle"), {0.01f, 0.01f}), 0);
+    EXPECT_EQ(AlphaAt(*lib.Get("ring"), {0.5f, 0.5f}), 0);
+    EXPECT_EQ(AlphaAt(*lib.Get("gear"), {0.5f, 0.5f}), 0);  // the hole
+    EXPECT_EQ(AlphaAt(*lib.Get("arrow"), {0.9f, 0.5f}), 255);
+    EXPECT_EQ(AlphaAt(*lib.Get("arrow"), {0.1f, 0.9f}), 0);
+    EXPECT_EQ(AlphaAt(*lib.Get("rounded_rect"), {0.5f, 0.0f}), 255);   // straight edges reach the border
+    EXPECT_EQ(AlphaAt(*lib.Get("rounded_rect"), {0.0f, 0.0f}), 0);     // corners are round
+    EXPECT_EQ(lib.Get("rounded_rect")->border, glm::vec4(48));
+    EXPECT_EQ(AlphaAt(*lib.white(), {0.5f, 0.5f}), 255);
+}
+
+TEST(UiSpriteLibrary, UnknownNamesAreReportedAndGameSpritesCanBeAdded) {
+    engine::LogCapture log;
+    EXPECT_EQ(SpriteLibrary::Instance().Get("nope"), nullptr);
+    EXPECT_TRUE(log.Contains("nope"));
+    auto s = std::make_shared<Sprite>(*SpriteLibrary::Instance().white());
+    s->name = "test_custom";
+    SpriteLibrary::Instance().Add(s);
+    EXPECT_EQ(SpriteLibrary::Instance().Get("test_custom"), s);
+}
+
+}  // namespace
