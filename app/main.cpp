@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::World world;
+    // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
+    engine::World world;
     content.Load();
     content.RegisterScenes();
     world.LoadSceneImmediate("InitScene");

@@ -88,7 +88,7 @@ bool Gamepad::IsRawJoystick(int instanceId) const {
     return p && p->joystick;
 }
 
-RumbleSpec Gamepad::SpecFor(HapticTypes type) {
+RumbleStrength Gamepad::StrengthFor(HapticTypes type) {
     // Heavier feedback drives the big (low-frequency) motor harder and longer.
     switch (type) {
         case HapticTypes::Success: return {0.35f, 0.60f, 120};
@@ -103,14 +103,14 @@ RumbleSpec Gamepad::SpecFor(HapticTypes type) {
 }
 
 bool Gamepad::Rumble(HapticTypes type) {
-    const RumbleSpec spec = SpecFor(type);
-    if (spec.durationMs == 0) return false;
-    const auto low = static_cast<Uint16>(spec.lowFrequency * 65535.0f);
-    const auto high = static_cast<Uint16>(spec.highFrequency * 65535.0f);
+    const RumbleStrength strength = StrengthFor(type);
+    if (strength.durationMs == 0) return false;
+    const auto low = static_cast<Uint16>(strength.lowFrequency * 65535.0f);
+    const auto high = static_cast<Uint16>(strength.highFrequency * 65535.0f);
     bool any = false;
     for (auto& p : m_impl->pads) {
-        const int rc = p.controller ? SDL_GameControllerRumble(p.controller, low, high, spec.durationMs)
-                                    : SDL_JoystickRumble(p.joystick, low, high, spec.durationMs);
+        const int rc = p.controller ? SDL_GameControllerRumble(p.controller, low, high, strength.durationMs)
+                                    : SDL_JoystickRumble(p.joystick, low, high, strength.durationMs);
         any = any || rc == 0;
     }
     return any;

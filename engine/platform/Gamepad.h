@@ -9,7 +9,7 @@
 namespace engine {
 
 // Motor strengths 0..1 and duration of one feedback type.
-struct RumbleSpec {
+struct RumbleStrength {
     float lowFrequency = 0;
     float highFrequency = 0;
     unsigned durationMs = 0;
@@ -35,7 +35,7 @@ public:
 
     // Rumbles every open pad; false when none is open or none accepted it.
     bool Rumble(HapticTypes type);
-    static RumbleSpec SpecFor(HapticTypes type);
+    static RumbleStrength StrengthFor(HapticTypes type);
 
 private:
     void UpdateHapticsBackend();

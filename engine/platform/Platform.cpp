@@ -33,7 +33,6 @@ Uint32 WindowFlags(const PlatformConfig& config) {
     return flags;
 }
 
-
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 }  // namespace
 

@@ -82,8 +82,8 @@ void main() {
     vec3 col = base * mix(vec3(1.0), u_LightColor, lit) + base * u_Ambient * (1.0 - lit);
     vec3 v = normalize(u_CameraPos - v_WorldPos);
     vec3 h = normalize(u_LightDir + v);
-    float spec = smoothstep(0.5, 0.56, pow(max(dot(n, h), 0.0), 40.0)) * lit;
-    col += _SpecularColor.rgb * _SpecularColor.a * spec;
+    float shine = smoothstep(0.5, 0.56, pow(max(dot(n, h), 0.0), 40.0)) * lit;
+    col += _SpecularColor.rgb * _SpecularColor.a * shine;
     float fever = clamp(_Fever, 0.0, 1.0);
     col = mix(col, _FeverColor.rgb * (0.75 + 0.25 * lit), fever * 0.7) + fever * 0.08;
     col = HueSaturation(col, _PerRenderHueShift + v_HueSat.x, _PerRenderSaturation + v_HueSat.y);

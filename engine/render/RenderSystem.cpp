@@ -207,12 +207,11 @@ void RenderSystem::Render() {
     }
 
     if (m_overlaySource) {
-        m_overlay.clear();
-        m_overlaySource(m_overlay);
-        for (const auto& l : m_overlay) {
+        const std::vector<ui::UIDrawList>& lists = m_overlaySource();
+        for (const auto& l : lists) {
             for (const auto& cmd : l.commands) m_stats.overlayDrawCalls += cmd.indexCount > 0 ? 1 : 0;
         }
-        m_backend->DrawOverlay(m_overlay);
+        m_backend->DrawOverlay(lists);
     }
     m_backend->EndFrame();
 }

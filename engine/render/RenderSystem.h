@@ -39,8 +39,9 @@ public:
     bool staticBatching = true;
     bool frustumCulling = true;
 
-    // Fills the UI canvases to draw over the frame, in order (the UI system connects here).
-    using OverlaySource = std::function<void(std::vector<ui::UIDrawList>& lists)>;
+    // The UI canvases to draw over the frame, in order; the UI system connects here:
+    //   SetOverlaySource([] () -> const auto& { return World::Get().GetOrAddSystem<ui::UISystem>().BuildDrawLists(); });
+    using OverlaySource = std::function<const std::vector<ui::UIDrawList>&()>;
     void SetOverlaySource(OverlaySource source) { m_overlaySource = std::move(source); }
 
     // The draw lists one camera would get this frame; adds its counts to `stats` when given.
@@ -53,7 +54,6 @@ private:
     StaticBatcher m_batcher;
     RenderStats m_stats;
     OverlaySource m_overlaySource;
-    std::vector<ui::UIDrawList> m_overlay;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // An image a camera renders into instead of the screen (the shop's item preview). The GPU side
 // lives in the render backend; pixels come back through RenderSystem::ReadPixels. Textures with a
-// name can be found by it (materials and UI images refer to textures by name).
+// name can be found by it (materials refer to textures by name in "_MainTex"). A UI image shows one
+// through ui::UITextureRegistry::RegisterExternal(name, width, height, renderTexture->id()).
 #include <cstdint>
 #include <memory>
 #include <string>

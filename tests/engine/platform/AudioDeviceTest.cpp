@@ -54,7 +54,7 @@ TEST_F(AudioMixTest, VoicesAreScaledByVolumeAndTheirBusGains) {
         float expected;
     };
     const Case cases[] = {
-        {"unity", 0, 0, 0, AudioBus::Sfx, 1, 0.5f},
+        {"0 dB everywhere", 0, 0, 0, AudioBus::Sfx, 1, 0.5f},
         {"volume", 0, 0, 0, AudioBus::Sfx, 0.5f, 0.25f},
         {"sfx -6 dB", 0, -6, 0, AudioBus::Sfx, 1, 0.5f * Db(-6)},
         {"music bus ignores sfx", 0, -80, -6, AudioBus::Music, 1, 0.5f * Db(-6)},

@@ -99,9 +99,9 @@ TEST_F(GamepadTest, HapticsRumbleThePadWithStrengthByType) {
     for (HapticTypes t : types) EXPECT_TRUE(Haptics::Get().Play(t));
     ASSERT_EQ(rumbles.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
-        const RumbleSpec spec = Gamepad::SpecFor(types[i]);
-        EXPECT_EQ(rumbles[i].low, static_cast<Uint16>(spec.lowFrequency * 65535.0f)) << i;
-        EXPECT_EQ(rumbles[i].high, static_cast<Uint16>(spec.highFrequency * 65535.0f)) << i;
+        const RumbleStrength strength = Gamepad::StrengthFor(types[i]);
+        EXPECT_EQ(rumbles[i].low, static_cast<Uint16>(strength.lowFrequency * 65535.0f)) << i;
+        EXPECT_EQ(rumbles[i].high, static_cast<Uint16>(strength.highFrequency * 65535.0f)) << i;
     }
     EXPECT_LT(rumbles[0].low, rumbles[1].low) << "light < medium";
     EXPECT_LT(rumbles[1].low, rumbles[2].low) << "medium < heavy";

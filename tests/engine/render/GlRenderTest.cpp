@@ -261,29 +261,43 @@ TEST_F(GlRenderTest, IssuedDrawCallsMatchTheDrawLists) {
     EXPECT_EQ(gl->issuedDrawCalls(), s.drawCalls);
 }
 
-TEST_F(GlRenderTest, UiCanvasDrawsOverTheScene) {
+TEST_F(GlRenderTest, UiCanvasDrawsOverTheSceneWithItsTextures) {
     AddMesh("quad", MakeQuad(20.0f), MakeMaterial({0, 1, 0, 1}, Shaders::Unlit));
-    // A red square in the bottom-left quarter and a coverage-only (font-like) square at the top.
+    // The shop preview: a camera draws into an image that a UI raw image shows.
+    auto rt = RenderTexture::Create(8, 8, "preview");
+    Camera* preview = AddCamera({0, 0, -5});
+    preview->targetTexture = rt;
+    preview->clearFlags = CameraClearFlags::SolidColor;
+    preview->backgroundColor = {1, 0, 1, 1};
+    preview->cullingMask = 0;
     const ui::UITextureId cover = ui::UITextureRegistry::Register("test-coverage", ui::UITextureFormat::R8, 2, 2, {255, 255, 255, 255});
-    RenderSystem::Get().SetOverlaySource([&](std::vector<ui::UIDrawList>& lists) {
-        ui::UIDrawList& l = lists.emplace_back();
-        l.screenSize = glm::vec2(width, height);
-        const glm::vec4 red(1, 0, 0, 1), white(1, 1, 1, 0.5f);
-        auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
-            l.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
-        };
-        l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
-        quad({0, 0}, {width / 2.0f, height / 2.0f}, red);
-        l.SetTexture(cover, ui::UITextureFormat::R8);
-        quad({0, height - 10.0f}, {10, static_cast<float>(height)}, white);
-    });
+    const ui::UITextureId external = ui::UITextureRegistry::RegisterExternal("preview", 8, 8, rt->id());
+
+    std::vector<ui::UIDrawList> lists(1);
+    ui::UIDrawList& l = lists[0];
+    l.screenSize = glm::vec2(width, height);
+    auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
+        l.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+    };
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad({0, 0}, {w / 2, h / 2}, {1, 0, 0, 1});              // red, bottom-left quarter
+    l.SetTexture(cover, ui::UITextureFormat::R8);
+    quad({0, h - 10}, {10, h}, {1, 1, 1, 0.5f});              // half-covered white, top-left
+    l.SetTexture(external, ui::UITextureFormat::RGBA8);
+    quad({w - 10, h - 10}, {w, h}, {1, 1, 1, 1});             // the preview image, top-right
+    RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return lists; });
+
     const Image img = Frame();
     RenderSystem::Get().SetOverlaySource(nullptr);
     ui::UITextureRegistry::Unregister(cover);
-    EXPECT_TRUE(Near(img.At(5, height - 5), {255, 0, 0, 255}, 3)) << "bottom-left is red";
-    EXPECT_TRUE(Near(img.At(5, 5), {128, 255, 128, 255}, 3)) << "half-covered white over green";
-    EXPECT_TRUE(Near(img.At(width - 5, 5), {0, 255, 0, 255}, 3)) << "scene elsewhere";
-    EXPECT_EQ(RenderSystem::Get().stats().overlayDrawCalls, 2);
+    ui::UITextureRegistry::Unregister(external);
+    // Image rows are top first; UI coordinates start at the bottom.
+    EXPECT_TRUE(Near(img.At(5, height - 5), {255, 0, 0, 255}, 3)) << "red square";
+    EXPECT_TRUE(Near(img.At(5, 5), {128, 255, 128, 255}, 3)) << "coverage blends";
+    EXPECT_TRUE(Near(img.At(width - 5, 5), {255, 0, 255, 255}, 3)) << "render texture shown";
+    EXPECT_TRUE(Near(img.At(width - 5, height - 5), {0, 255, 0, 255}, 3)) << "scene elsewhere";
+    EXPECT_EQ(RenderSystem::Get().stats().overlayDrawCalls, 3);
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
