@@ -1,4 +1,5 @@
-// quillo: the game. Without a window (--headless) it runs on a virtual clock of exactly 1/60 s a frame.
+// quillo: the game, in a window. With --headless it runs without one on a virtual clock of exactly
+// 1/60 s a frame (and renders offscreen only for --screenshot).
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -16,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 
@@ -27,6 +30,8 @@ void OnSignal(int) { g_stopSignal = 1; }
 
 struct Options {
     bool headless = false;
+    std::string screenshot;
+    std::string window = "540x960";
     std::optional<long long> frames;
     std::string dataDir;
     std::optional<unsigned long long> seed;
@@ -63,11 +68,23 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
     cli.add_option("--seed", opt.seed, "Seed of the random draws");
     cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
+    cli.add_option("--screenshot", opt.screenshot,
+                   "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
+    cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
     CLI11_PARSE(cli, argc, argv);
 
-    if (!opt.headless) {
-        std::cerr << "quillo: the windowed game is not available in this build yet; run with --headless\n";
+    engine::PlatformConfig platformConfig;
+    if (!engine::Platform::ParseWindowSize(opt.window, platformConfig.width, platformConfig.height)) {
+        std::cerr << "quillo: --window wants WxH, e.g. 540x960\n";
         return 2;
+    }
+    // A screenshot needs the renderer; headless it goes through SDL's offscreen driver (no display).
+    const bool useRenderer = !opt.headless || !opt.screenshot.empty();
+    if (!opt.screenshot.empty() && !opt.frames) opt.frames = 60;
+    if (opt.headless) {
+        platformConfig.hidden = true;
+        platformConfig.videoDriver = "offscreen";
+        platformConfig.audio = false;
     }
 
     if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
@@ -75,21 +92,41 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    engine::Platform platform;
+    if (useRenderer && !platform.Init(platformConfig)) {
+        std::cerr << "quillo: could not open a window with OpenGL 3.3 or OpenGL ES 3.0 (see the log above)\n";
+        return 1;
+    }
+
     // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
     content.RegisterScenes();
+    engine::ui::PlatformUiBridge::Install();
     world.LoadSceneImmediate("InitScene");
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> updateMs;
     long long frames = 0;
+    // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time.
+    const double fixedDelta = opt.headless ? 1.0 / 60.0 : 0.0;
     while (!world.quitRequested() && !g_stopSignal && (!opt.frames || frames < *opt.frames)) {
+        const bool last = opt.frames && frames + 1 == *opt.frames;
+        if (last && !opt.screenshot.empty()) platform.RequestScreenshot(opt.screenshot);
         const auto t0 = std::chrono::steady_clock::now();
-        world.Step(1.0 / 60.0);
+        if (useRenderer) {
+            platform.RunFrame(world, fixedDelta);
+        } else {
+            world.Step(fixedDelta);
+        }
         updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
+    }
+    if (!opt.screenshot.empty() && !platform.lastScreenshotOk()) {
+        engine::Log::Error("quillo: the screenshot " + opt.screenshot + " could not be written");
+        world.Quit();
+        return 1;
     }
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     const int levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;

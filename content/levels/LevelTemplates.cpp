@@ -16,8 +16,12 @@ namespace Quillo::Content {
 
 namespace {
 
-engine::VirtualCamera* AddCamera(engine::GameObject& root, const char* name, float distance) {
+// Cameras start behind and above the run's start (spline distance 30, local z 0), looking ahead.
+engine::VirtualCamera* AddCamera(engine::GameObject& root, const char* name, float distance, glm::vec3 position,
+                                 float pitch) {
     engine::GameObject* go = engine::GameObject::Create(name, root.transform());
+    go->transform()->SetLocalPosition(position);
+    go->transform()->SetLocalEulerAngles({pitch, 0.0f, 0.0f});
     auto* cam = go->AddComponent<engine::VirtualCamera>();
     cam->priority = 0;
     cam->cameraDistance = distance;
@@ -33,11 +37,11 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
     auto* generator = track->AddComponent<LevelGenerationManager>();
     generator->m_roadMeshTemplate = engine::TemplateRegistry::Get().Find("RoadPiece");
     level->levelGenerationManager = generator;
-    level->m_startVirtualCamera = AddCamera(root, "StartCamera", 9.0f);
-    level->m_levelVirtualCamera = AddCamera(root, "LevelCamera", 11.0f);
-    level->m_finisherVirtualCamera = AddCamera(root, "FinisherCamera", 13.0f);
-    level->m_levelWonVirtualCamera = AddCamera(root, "WonCamera", 8.0f);
-    level->m_levelFailedVirtualCamera = AddCamera(root, "FailedCamera", 12.0f);
+    level->m_startVirtualCamera = AddCamera(root, "StartCamera", 9.0f, {0, 5.5f, -8.0f}, 24.0f);
+    level->m_levelVirtualCamera = AddCamera(root, "LevelCamera", 11.0f, {0, 6.5f, -10.0f}, 26.0f);
+    level->m_finisherVirtualCamera = AddCamera(root, "FinisherCamera", 13.0f, {0, 8.0f, -12.0f}, 28.0f);
+    level->m_levelWonVirtualCamera = AddCamera(root, "WonCamera", 8.0f, {0, 4.0f, -6.0f}, 18.0f);
+    level->m_levelFailedVirtualCamera = AddCamera(root, "FailedCamera", 12.0f, {0, 9.0f, -10.0f}, 35.0f);
     engine::GameObject* finisher = engine::GameObject::Create("Finisher", root.transform());
     level->m_finisher = finisher->AddComponent<Finisher>();
 }

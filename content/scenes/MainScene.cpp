@@ -1,11 +1,15 @@
 #include "content/scenes/MainScene.h"
 
 #include "content/GameContent.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitSceneManager.h"
 #include "game/core/MainSceneManager.h"
+#include "game/presentation/ThemeManager.h"
 
 namespace Quillo::Content {
 
@@ -22,6 +26,18 @@ void BuildInitScene(GameContent& content) {
 void BuildMainScene(GameContent&) {
     engine::GameObject::Create("MainSceneManager")->AddComponent<Scene::MainScene::MainSceneManager>();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    engine::GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+
+    // The real camera shows whichever virtual camera has the highest priority.
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->farClipPlane = 400.0f;
+    camera->AddComponent<engine::CameraBrain>();
+
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->AddComponent<engine::Light>();
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
 }
 
 }  // namespace Quillo::Content

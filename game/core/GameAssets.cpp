@@ -1,5 +1,7 @@
 #include "game/core/GameAssets.h"
 
+#include <cctype>
+#include <filesystem>
 #include <set>
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonRead.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
@@ -94,6 +97,27 @@ struct Reader {
 
 }  // namespace
 
+namespace {
+
+// Themes live in "themes/<name>.json" beside the catalogue. A missing file leaves the defaults.
+void LoadTheme(ThemeProfile& theme, const std::string& catalogueFile) {
+    bool plain = !theme.name.empty();
+    for (char c : theme.name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+    if (!plain) {
+        engine::Log::Error("GameAssets - theme name \"" + theme.name + "\" is not a plain file name");
+        return;
+    }
+    const auto dir = std::filesystem::path(catalogueFile).parent_path();
+    const std::string file = (dir / "themes" / (theme.name + ".json")).string();
+    if (!engine::io::FileExists(file)) return;
+    engine::io::JsonReader::Json root;
+    if (!engine::io::JsonReader::ParseFile(file, root)) return;
+    engine::io::JsonReader r(root, file);
+    theme.Read(r);
+}
+
+}  // namespace
+
 bool GameAssets::LoadFromFile(const std::string& path) {
     std::string error;
     auto text = engine::io::ReadFile(path, &error);
@@ -155,6 +179,7 @@ bool GameAssets::LoadFromJson(const std::string& text, const std::string& fileNa
             }
             ThemeProfile p;
             p.name = t.get<std::string>();
+            LoadTheme(p, fileName);
             themes.push_back(std::move(p));
         }
     }

@@ -7,6 +7,10 @@
 
 #include "engine/render/Material.h"
 
+namespace engine::io {
+class JsonReader;
+}
+
 namespace Quillo {
 
 enum class GameColors { Color1 = 0, Color2 = 1, Color3 = 2 };
@@ -41,6 +45,15 @@ struct ThemeProfile {
     engine::MaterialPtr planeMaterial;
     PlaneType planeType = PlaneType::None;
     bool useBorders = true;
+
+    // Reads a theme file; bad entries are reported with file and key and keep their defaults.
+    bool Read(engine::io::JsonReader& reader);
+    // The preset a colour slot selects (slots wrap around the presets); null when there are none.
+    const ColorPreset* Preset(int slot) const {
+        const int n = static_cast<int>(colorTheme.colorPresets.size());
+        if (n == 0) return nullptr;
+        return &colorTheme.colorPresets[static_cast<std::size_t>(((slot % n) + n) % n)];
+    }
 };
 
 }  // namespace Quillo

@@ -1,0 +1,17 @@
+#pragma once
+// Applies the theme in use (sky, fog) whenever a level has been loaded.
+#include "engine/scene/Component.h"
+
+namespace Quillo {
+
+struct ThemeProfile;
+
+class ThemeManager : public engine::Component {
+public:
+    void Awake() override;
+    void SetupTheme();
+    // Sky and fog of one theme; fog distances are the same for every theme.
+    static void Apply(const ThemeProfile& theme);
+};
+
+}  // namespace Quillo
