@@ -46,36 +46,35 @@ std::uint32_t ApplicationManager::utcTime() {
 
 // ---- currencies --------------------------------------------------------------------------------
 
-void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
-    GameDatas* d = datas();
+namespace {
+
+// Every balance change: store through the saved-data property, schedule the save, tell the counters.
+void ChangeBalance(std::uint64_t (GameDatas::*get)() const, void (GameDatas::*set)(std::uint64_t),
+                   engine::Event<std::uint64_t>& changed, std::uint64_t value, bool add) {
+    GameDatas* d = ApplicationManager::datas();
     if (!d) return;
-    d->SetSoftCurrency(d->softCurrency() + value);
-    SaveGameDatas();
-    onSoftChange.Raise(d->softCurrency());
+    const std::uint64_t balance = (d->*get)();
+    (d->*set)(add ? balance + value : balance - value);
+    ApplicationManager::SaveGameDatas();
+    changed.Raise((d->*get)());
+}
+
+}  // namespace
+
+void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
+    ChangeBalance(&GameDatas::softCurrency, &GameDatas::SetSoftCurrency, onSoftChange, value, true);
 }
 
 void ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
-    GameDatas* d = datas();
-    if (!d) return;
-    d->SetSoftCurrency(d->softCurrency() - value);
-    SaveGameDatas();
-    onSoftChange.Raise(d->softCurrency());
+    ChangeBalance(&GameDatas::softCurrency, &GameDatas::SetSoftCurrency, onSoftChange, value, false);
 }
 
 void ApplicationManager::AddHardCurrency(std::uint64_t value) {
-    GameDatas* d = datas();
-    if (!d) return;
-    d->SetHardCurrency(d->hardCurrency() + value);
-    SaveGameDatas();
-    onHardChange.Raise(d->hardCurrency());
+    ChangeBalance(&GameDatas::hardCurrency, &GameDatas::SetHardCurrency, onHardChange, value, true);
 }
 
 void ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
-    GameDatas* d = datas();
-    if (!d) return;
-    d->SetHardCurrency(d->hardCurrency() - value);
-    SaveGameDatas();
-    onHardChange.Raise(d->hardCurrency());
+    ChangeBalance(&GameDatas::hardCurrency, &GameDatas::SetHardCurrency, onHardChange, value, false);
 }
 
 void ApplicationManager::SaveGameDatas() { m_timeBeforeSave = 1.0f; }
