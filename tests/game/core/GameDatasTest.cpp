@@ -270,7 +270,7 @@ TEST(GameBinary, HeadlessRunLeavesTheSaveAndThePreferences) {
     const std::string stats = (dir / "stats.json").string();
     const std::string cmd = std::string(QUILLO_BINARY) + " --headless --frames 120 --data-dir " + dir.path().string() +
                             " --stats " + stats + " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << engine::io::ReadFile(dir / "out.txt").value_or("(no output)");
     const std::string json = ReadJsonOfSave(dir / "product.sav");
     ASSERT_FALSE(json.empty());
     auto j = nlohmann::ordered_json::parse(json);
