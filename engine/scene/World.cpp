@@ -26,9 +26,19 @@ World::~World() {
     if (m_persistent) DestroyScene(m_persistent);
     EmptyGraveyard();
     m_routines.clear();
+    // Systems go last, newest first. One may still ask for another while it shuts down: whatever that
+    // creates lands in the emptied lists and goes in the next round.
+    m_tearingDown = true;
+    while (!m_systems.empty() || !m_pendingSystems.empty()) {
+        auto systems = std::move(m_systems);
+        auto pending = std::move(m_pendingSystems);
+        m_systems.clear();
+        m_pendingSystems.clear();
+        m_systemsByType.clear();
+        while (!pending.empty()) pending.pop_back();
+        while (!systems.empty()) systems.pop_back();
+    }
     m_systemsByType.clear();
-    m_pendingSystems.clear();
-    m_systems.clear();
     g_world = nullptr;
 }
 
@@ -67,7 +77,7 @@ void World::AddSystem(std::unique_ptr<EngineSystem> sys, std::type_index type) {
     m_systemsByType[type] = sys.get();
     // A system added while the frame walks the list joins from the next frame on.
     m_pendingSystems.push_back(std::move(sys));
-    if (!m_inFrame) InstallPendingSystems();
+    if (!m_inFrame && !m_tearingDown) InstallPendingSystems();
 }
 
 void World::InstallPendingSystems() {

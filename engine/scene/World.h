@@ -160,6 +160,7 @@ private:
     bool m_quitRequested = false;
     bool m_quitDone = false;
     bool m_inFrame = false;
+    bool m_tearingDown = false;
     bool m_buildingScene = false;
     std::vector<GameObject*> m_sceneBuildRoots;
 };

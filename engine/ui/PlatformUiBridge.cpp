@@ -21,7 +21,10 @@ PlatformUiBridge::~PlatformUiBridge() {
     if (m_connected) {
         Input::SetPointerSink(nullptr);
         Input::SetTextInputSink(nullptr);
-        RenderSystem::Get().SetOverlaySource(nullptr);
+        // The world is shutting down: only touch a render system that still exists.
+        if (World::Exists()) {
+            if (auto* render = World::Get().FindSystem<RenderSystem>()) render->SetOverlaySource(nullptr);
+        }
     }
 }
 
