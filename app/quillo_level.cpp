@@ -1,10 +1,15 @@
 // quillo-level: tools for level designers.
-//   quillo-level obj N FILE    builds level N of the catalogue headless and writes its road pieces, walls,
-//                              platforms and slopes as one Wavefront OBJ file (one object per piece)
+//   quillo-level obj N FILE      builds level N of the catalogue headless and writes its road pieces, walls,
+//                                platforms and slopes as one Wavefront OBJ file (one object per piece)
+//   quillo-level preview N FILE  builds level N with its scenery and renders it offscreen, from above and
+//                                at a three-quarter angle, side by side into one PNG
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -14,11 +19,24 @@
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/TempDir.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/core/ApplicationManager.h"
+#include "game/core/GameAssets.h"
+#include "game/core/RunnerLevel.h"
+#include "game/level/Environment.h"
 #include "game/level/LevelGenerationManager.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/track/BezierSpline.h"
+#include "game/track/PlaneGenerator.h"
 
 namespace {
 
@@ -57,6 +75,97 @@ int WriteObj(const Quillo::Content::ToolLevel& built, const std::string& file) {
     return 0;
 }
 
+// Corners of the world boxes of everything the level draws but its ground plane, which reaches far
+// past the rest.
+std::vector<glm::vec3> LevelPoints(const Quillo::Content::ToolLevel& built) {
+    const auto* level = built.root->GetComponent<Quillo::RunnerLevel>();
+    const engine::GameObject* ground = level && level->plane ? level->plane->gameObject() : nullptr;
+    std::vector<glm::vec3> points;
+    for (auto* r : built.root->GetComponentsInChildren<engine::Renderer>()) {
+        if (!r->renderMesh() || r->gameObject() == ground) continue;
+        const engine::Bounds b = r->worldBounds();
+        for (int i = 0; i < 8; ++i) points.push_back(b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+    }
+    return points;
+}
+
+engine::Camera* AddCamera(const char* name, const glm::vec4& rect) {
+    auto* cam = engine::GameObject::Create(name)->AddComponent<engine::Camera>();
+    cam->rect = rect;
+    cam->depthTextureMode = true;  // the water's shore colour
+    return cam;
+}
+
+int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& built, const std::string& file) {
+    const auto* level = built.root->GetComponent<Quillo::RunnerLevel>();
+    const Quillo::GameAssets* assets = Quillo::ApplicationManager::assets();
+    if (const Quillo::ThemeProfile* theme = assets ? assets->theme() : nullptr) Quillo::ThemeManager::Apply(*theme);
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->AddComponent<engine::Light>();
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+    const std::vector<glm::vec3> points = LevelPoints(built);
+    if (points.empty()) {
+        engine::Log::Error("quillo-level: the level draws nothing");
+        return 1;
+    }
+    glm::vec3 lo = points.front(), hi = points.front();
+    for (const auto& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec3 c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const glm::ivec2 size = platform.drawableSize();
+    const float aspect = 0.5f * static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y));
+
+    // Left: straight down, +Z up the image, the whole level in view.
+    engine::Camera* top = AddCamera("TopCamera", {0.0f, 0.0f, 0.5f, 1.0f});
+    top->orthographic = true;
+    top->orthographicSize = std::max(half.z, half.x / aspect) * 1.04f + 2.0f;
+    const float topHeight = hi.y + 50.0f;
+    top->transform()->SetPositionAndRotation({c.x, topHeight, c.z}, engine::Quat::Euler(90.0f, 0.0f, 0.0f));
+    top->farClipPlane = topHeight - lo.y + 100.0f;
+
+    // Right: from behind the start and to its left, looking down 35 degrees. In view space, the camera
+    // sits at the middle of the level's spread and backs off until every point is inside the frustum.
+    engine::Camera* angled = AddCamera("AngledCamera", {0.5f, 0.0f, 0.5f, 1.0f});
+    angled->fieldOfView = 40.0f;
+    const glm::quat look = engine::Quat::Euler(35.0f, 35.0f, 0.0f);
+    const float tanV = std::tan(glm::radians(angled->fieldOfView * 0.5f)) * 0.97f;
+    const float tanH = tanV * aspect;
+    const glm::quat toView = glm::inverse(look);
+    glm::vec3 vlo(1e30f), vhi(-1e30f);
+    for (const auto& p : points) {
+        vlo = glm::min(vlo, toView * p);
+        vhi = glm::max(vhi, toView * p);
+    }
+    const glm::vec2 centre = (glm::vec2(vlo) + glm::vec2(vhi)) * 0.5f;
+    float eyeZ = 1e30f, farthest = 0;
+    for (const auto& p : points) {
+        const glm::vec3 v = toView * p;
+        eyeZ = std::min(eyeZ, v.z - std::max(std::abs(v.x - centre.x) / tanH, std::abs(v.y - centre.y) / tanV));
+    }
+    const glm::vec3 eye = look * glm::vec3(centre, eyeZ);
+    for (const auto& p : points) farthest = std::max(farthest, glm::length(p - eye));
+    angled->transform()->SetPositionAndRotation(eye, look);
+    angled->farClipPlane = farthest + 1000.0f;
+
+    // Fog only past the level, where it fades the ground plane's far edge into the horizon.
+    const float topReach = glm::length(glm::vec3(top->orthographicSize * aspect, topHeight - lo.y, top->orthographicSize));
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogStartDistance = std::max(farthest, topReach) + 10.0f;
+    engine::RenderSettings::fogEndDistance = engine::RenderSettings::fogStartDistance + 300.0f;
+
+    if (!platform.RenderFramesToPng(engine::World::Get(), 2, file)) {
+        engine::Log::Error("quillo-level: could not write " + file);
+        return 1;
+    }
+    std::cout << fmt::format("level {} ({}): {} decorations, scattered in {:.2f} ms; track built in {:.2f} ms; wrote {}\n",
+                             built.root->name(), level && level->theme == Quillo::Theme::Water ? "Water" : "City",
+                             built.decorations, built.enviroMs, built.buildMs, file);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +176,31 @@ int main(int argc, char** argv) {
     auto* obj = cli.add_subcommand("obj", "Write level N's track as a Wavefront OBJ file");
     obj->add_option("N", level, "Level index in the catalogue")->required();
     obj->add_option("FILE", file, "Output .obj file")->required();
+    std::string window = "1800x1000";
+    auto* preview = cli.add_subcommand("preview", "Render level N with its scenery from above and at an angle into a PNG");
+    preview->add_option("N", level, "Level index in the catalogue")->required();
+    preview->add_option("FILE", file, "Output .png file")->required();
+    preview->add_option("--size", window, "Image size WxH (default 1800x1000)");
     CLI11_PARSE(cli, argc, argv);
+
+    // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
+    engine::Platform platform;
+    if (preview->parsed()) {
+        engine::PlatformConfig config;
+        if (!engine::Platform::ParseWindowSize(window, config.width, config.height)) {
+            std::cerr << "quillo-level: --size wants WxH, e.g. 1800x1000\n";
+            return 2;
+        }
+        config.hidden = true;
+        config.videoDriver = "offscreen";
+        config.audio = false;
+        config.highDpi = false;
+        config.resizable = false;
+        if (!platform.Init(config)) {
+            std::cerr << "quillo-level: the offscreen renderer could not start (see the log above)\n";
+            return 1;
+        }
+    }
 
     // Nothing the tool does may touch a player's save or settings.
     engine::io::TempDir scratch;
@@ -77,7 +210,9 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
-    const auto built = Quillo::Content::BuildToolLevel(content, level);
+    const auto built = Quillo::Content::BuildToolLevel(content, level, preview->parsed());
     if (!built.generator) return 1;
-    return WriteObj(built, file);
+    const int result = preview->parsed() ? WritePreview(platform, built, file) : WriteObj(built, file);
+    world.Quit();
+    return result;
 }

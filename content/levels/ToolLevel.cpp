@@ -10,7 +10,10 @@
 #include "engine/scene/Template.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
+#include "game/core/GameConfig.h"
 #include "game/core/RunnerLevel.h"
+#include "game/level/EnviroGenerator.h"
+#include "game/level/Environment.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/track/RoadMesh.h"
 
@@ -24,7 +27,7 @@ void BootForTools(GameContent& content) {
     app->m_gameDatas = content.datas.get();
 }
 
-ToolLevel BuildToolLevel(GameContent& content, int index) {
+ToolLevel BuildToolLevel(GameContent& content, int index, bool withScenery) {
     ToolLevel out;
     const auto& levels = content.assets->levels();
     if (index < 0 || index >= static_cast<int>(levels.size())) {
@@ -43,7 +46,15 @@ ToolLevel BuildToolLevel(GameContent& content, int index) {
     const auto t0 = std::chrono::steady_clock::now();
     out.generator->Setup(*level->currentLevelInfo);
     for (auto* road : out.root->GetComponentsInChildren<RoadMesh>()) road->GenerateMesh();
-    out.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const auto t1 = std::chrono::steady_clock::now();
+    out.buildMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (withScenery && level->generateProceduralEnviro && level->enviroGenerator) {
+        if (level->theme != Theme::None) content.config->theme.selectedTheme = static_cast<int>(level->theme);
+        level->enviroGenerator->GenerateEnviro(*level);
+        if (level->environment) out.decorations = static_cast<int>(level->environment->enviroElementList.size());
+    }
+    out.enviroMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    level->SetEnabled(false);
     return out;
 }
 

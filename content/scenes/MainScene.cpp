@@ -2,6 +2,7 @@
 
 #include "content/GameContent.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/NoiseSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/InitSceneManager.h"
 #include "game/core/MainSceneManager.h"
+#include "game/helpers/QuilloCamera.h"
+#include "game/helpers/ScreenShakeHelper.h"
 #include "game/presentation/ThemeManager.h"
 
 namespace Quillo::Content {
@@ -34,6 +37,9 @@ void BuildMainScene(GameContent&) {
     cam->fieldOfView = 60.0f;
     cam->farClipPlane = 400.0f;
     camera->AddComponent<engine::CameraBrain>();
+    camera->AddComponent<Helpers::ScreenShakeHelper>()->m_noiseProfile = engine::NoiseSettings::Shake();
+    // After the theme manager: on a level load the theme installs its sky before this copies it.
+    camera->AddComponent<Helpers::QuilloCamera>()->m_offsetSkyboxTexture = true;
 
     engine::GameObject* sun = engine::GameObject::Create("Sun");
     sun->AddComponent<engine::Light>();

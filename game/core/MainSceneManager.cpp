@@ -2,8 +2,14 @@
 
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
+#include "game/ui/MainSceneUIManager.h"
+#include "game/ui/PlaceholderMainPanel.h"
 
 namespace Quillo::Scene::MainScene {
+
+::Quillo::Scene::MainScene::UI::MainSceneUIManager* MainSceneManager::UI() const {
+    return dynamic_cast<::Quillo::Scene::MainScene::UI::MainSceneUIManager*>(ASceneManager::UI());
+}
 
 void MainSceneManager::Start() {
     GameConfig* config = ApplicationManager::config();
@@ -16,7 +22,12 @@ void MainSceneManager::Start() {
 }
 
 void MainSceneManager::InitMainPanel() {
-    // The main panel opens through the scene's UI manager once the screens exist.
+    // The placeholder stands in for the main panel until the real one exists.
+    if (auto* ui = UI()) ui->OpenPanel<::Quillo::Scene::MainScene::UI::PlaceholderMainPanel>(0, false, true, false, false, true);
+}
+
+void MainSceneManager::CloseActivePopup(bool force) {
+    if (auto* ui = UI()) ui->CloseActivePopup(force);
 }
 
 void MainSceneManager::OnQuit() { ApplicationManager::Quit(); }

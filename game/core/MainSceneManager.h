@@ -3,6 +3,10 @@
 #include "engine/core/Event.h"
 #include "game/core/ASceneManager.h"
 
+namespace Quillo::Scene::MainScene::UI {
+class MainSceneUIManager;
+}
+
 namespace Quillo::Scene::MainScene {
 
 class MainSceneManager : public ASceneManager {
@@ -11,8 +15,12 @@ public:
     bool rewardedShown() const { return m_rewardedShown; }
     void SetRewardedShown(bool shown) { m_rewardedShown = shown; }
 
+    // The scene's UI manager as the main scene's.
+    ::Quillo::Scene::MainScene::UI::MainSceneUIManager* UI() const;
+
     void Start() override;
     void InitMainPanel();
+    void CloseActivePopup(bool force);
     void OnQuit() override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
-// The runner game's level: its theme tag and the finisher event. The track, runner and scenery
-// builders hang off it as they are added.
+// The runner game's level: its theme tag and the finisher event, the track builder, and the
+// scenery: the environment generator, the decorations' root and the ground plane.
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -8,10 +8,15 @@
 #include "game/core/Level.h"
 #include "game/presentation/ThemeProfile.h"
 
+class PlaneGenerator;
+
 namespace Quillo {
 
+class EnviroGenerator;
+class Environment;
 class LevelInfo;
 class LevelGenerationManager;
+class PlayerController;
 
 class RunnerLevel : public Level {
 public:
@@ -21,6 +26,13 @@ public:
     bool generateProceduralEnviro = true;
     std::shared_ptr<const LevelInfo> currentLevelInfo;
     engine::Ref<LevelGenerationManager> levelGenerationManager;
+    engine::Ref<EnviroGenerator> enviroGenerator;
+    engine::Ref<Environment> environment;
+    engine::Ref<PlaneGenerator> plane;
+    // The runner of this level.
+    engine::Ref<PlayerController> m_player;
+
+    PlayerController* player() const { return m_player.get(); }
 
     void Start() override;
     void StartGame() override;

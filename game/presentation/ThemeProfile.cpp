@@ -1,8 +1,12 @@
 #include "game/presentation/ThemeProfile.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/JsonRead.h"
+#include "game/level/EnviroGeneratorSettings.h"
 
 namespace Quillo {
 
@@ -62,6 +66,58 @@ engine::MaterialPtr ReadMaterial(engine::io::JsonReader& r, const char* key, con
     return material;
 }
 
+void TemplateList(engine::io::JsonReader& r, const char* key, std::vector<engine::Template>& out) {
+    const auto* v = r.Find(key);
+    if (!v) return;
+    if (!v->is_array()) {
+        r.Error(key, "expected a list of template names");
+        return;
+    }
+    out.clear();
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const std::string entry = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!(*v)[i].is_string()) {
+            r.Error(entry, "expected a template name");
+            continue;
+        }
+        const auto name = (*v)[i].get<std::string>();
+        if (engine::Template t = engine::TemplateRegistry::Get().Find(name)) out.push_back(t);
+        else r.Error(entry, "no template named \"" + name + "\"");
+    }
+}
+
+bool PlainFileName(const std::string& name) {
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+    return plain;
+}
+
+// The settings come inline or from "<name>.json" in the theme file's folder; unreadable settings
+// leave the theme without any.
+std::shared_ptr<EnviroGeneratorSettings> ReadEnviroSettings(engine::io::JsonReader& r, const char* key) {
+    const auto* v = r.Find(key);
+    if (!v) return nullptr;
+    auto settings = std::make_shared<EnviroGeneratorSettings>();
+    if (v->is_object()) {
+        engine::io::JsonReader child(*v, r.file(), key);
+        settings->Read(child);
+        return settings;
+    }
+    if (!v->is_string() || !PlainFileName(v->get<std::string>())) {
+        r.Error(key, "expected a settings object or the plain name of a settings file");
+        return nullptr;
+    }
+    const auto path = (std::filesystem::path(r.file()).parent_path() / (v->get<std::string>() + ".json")).string();
+    engine::io::JsonReader::Json root;
+    if (!engine::io::JsonReader::ParseFile(path, root)) {
+        r.Error(key, "the settings file " + path + " cannot be read; no scenery");
+        return nullptr;
+    }
+    engine::io::JsonReader fileReader(root, path);
+    settings->Read(fileReader);
+    return settings;
+}
+
 }  // namespace
 
 bool ThemeProfile::Read(engine::io::JsonReader& r) {
@@ -100,6 +156,8 @@ bool ThemeProfile::Read(engine::io::JsonReader& r) {
     r.ReadEnum("planeType", planeType,
                {{"None", PlaneType::None}, {"Water", PlaneType::Water}, {"HorizontalFog", PlaneType::HorizontalFog}});
     r.Read("useBorders", useBorders);
+    TemplateList(r, "enviroElementArray", enviroElementArray);
+    enviroGeneratorSettings = ReadEnviroSettings(r, "enviroGeneratorSettings");
     r.ReportUnknownKeys();
     return true;
 }

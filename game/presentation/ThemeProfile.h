@@ -1,17 +1,21 @@
 #pragma once
-// A level's look: gameplay colour presets, fever colours, sky, fog and ground plane.
+// A level's look: gameplay colour presets, fever colours, sky, fog, ground plane and scenery.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/Material.h"
+#include "engine/scene/Template.h"
 
 namespace engine::io {
 class JsonReader;
 }
 
 namespace Quillo {
+
+class EnviroGeneratorSettings;
 
 enum class GameColors { Color1 = 0, Color2 = 1, Color3 = 2 };
 enum class Theme { City = 0, Water = 1, None = -1 };
@@ -45,6 +49,10 @@ struct ThemeProfile {
     engine::MaterialPtr planeMaterial;
     PlaneType planeType = PlaneType::None;
     bool useBorders = true;
+    // Decoration templates scattered around the track, and how (a settings file beside the theme's,
+    // named by "enviroGeneratorSettings", or the settings object itself).
+    std::vector<engine::Template> enviroElementArray;
+    std::shared_ptr<EnviroGeneratorSettings> enviroGeneratorSettings;
 
     // Reads a theme file; bad entries are reported with file and key and keep their defaults.
     bool Read(engine::io::JsonReader& reader);

@@ -1,0 +1,41 @@
+#pragma once
+// Merges primitive meshes, each placed, scaled and flat-coloured, into one mesh with vertex colours,
+// so a whole decoration is one renderer with one material: cheap to instantiate by the hundred and
+// merged into a few static batches.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Mesh;
+}
+
+namespace Quillo::Content {
+
+class ModelMesh {
+public:
+    ModelMesh();
+    ~ModelMesh();
+    ModelMesh(const ModelMesh&) = delete;
+    ModelMesh& operator=(const ModelMesh&) = delete;
+
+    // Appends `part` moved by `transform`, painted `color`. Mirroring transforms keep their faces
+    // turned outwards.
+    ModelMesh& Add(const engine::Mesh& part, const glm::mat4& transform, const glm::vec4& color);
+    // The same from a position, Euler angles in degrees and a scale.
+    ModelMesh& Add(const engine::Mesh& part, const glm::vec4& color, const glm::vec3& position,
+                   const glm::vec3& euler = glm::vec3(0.0f), const glm::vec3& scale = glm::vec3(1.0f));
+    // The merged mesh (bounds computed); the builder is empty afterwards.
+    std::shared_ptr<engine::Mesh> Build(std::string name);
+
+    static glm::mat4 Placement(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale);
+
+private:
+    std::shared_ptr<engine::Mesh> m_mesh;
+    std::vector<std::uint32_t> m_triangles;
+};
+
+}  // namespace Quillo::Content

@@ -1,0 +1,36 @@
+#pragma once
+// Meshes for models built from primitives, and the two helpers every such model needs: a flat lit
+// material and a mesh part placed under a parent. Every mesh is centred on its origin with its long
+// axis along +Y, carries normals and uvs, and has clockwise front faces like the rest of the engine.
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Material.h"
+
+namespace engine {
+class GameObject;
+class Mesh;
+class Transform;
+}  // namespace engine
+
+namespace Quillo::Content::Primitives {
+
+std::shared_ptr<engine::Mesh> Box(const glm::vec3& size);
+std::shared_ptr<engine::Mesh> Sphere(float radius, int segments = 16, int rings = 10);
+std::shared_ptr<engine::Mesh> Cylinder(float radius, float height, int segments = 16);
+// `height` is the full length, caps included; below twice the radius it is a sphere.
+std::shared_ptr<engine::Mesh> Capsule(float radius, float height, int segments = 16, int capRings = 4);
+// Base at -height/2, tip at +height/2.
+std::shared_ptr<engine::Mesh> Cone(float radius, float height, int segments = 16);
+
+// The stylised lit shader with a main colour and a darker shadow colour derived from it.
+engine::MaterialPtr LitMaterial(std::string name, const glm::vec4& color);
+// A child object drawing `mesh` with `material`, at a local position and Euler rotation (degrees).
+engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
+                            engine::MaterialPtr material, const glm::vec3& localPosition,
+                            const glm::vec3& localEuler = glm::vec3(0.0f));
+
+}  // namespace Quillo::Content::Primitives

@@ -1,0 +1,256 @@
+#include "content/ui/MainCanvas.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/presentation/FXManager.h"
+#include "game/ui/CurrencyCounter.h"
+#include "game/ui/InformationPopup.h"
+#include "game/ui/LaunchGameFade.h"
+#include "game/ui/MainSceneUIManager.h"
+#include "game/ui/MoneyTopCanvas.h"
+#include "game/ui/MoveAndFadeRectTransform.h"
+#include "game/ui/OptionsTopCanvas.h"
+#include "game/ui/PlaceholderMainPanel.h"
+#include "game/ui/ProcessingPopup.h"
+#include "game/ui/PushButton.h"
+#include "game/ui/RectTransformPositionsLerp.h"
+#include "game/ui/UISounds.h"
+
+namespace Quillo::Content {
+
+namespace {
+
+using engine::Color;
+using engine::ui::CanvasGroup;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using MainPanel = Scene::MainScene::UI::PlaceholderMainPanel;
+
+// Palette: light text on dark translucent plates reads over any sky or road.
+const Color kPlate{0.05f, 0.07f, 0.12f, 0.55f};
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
+const Color kGreen{0.20f, 0.78f, 0.36f, 1.0f};
+const Color kInk{0.12f, 0.14f, 0.20f, 1.0f};
+const Color kCover{0.13f, 0.16f, 0.24f, 1.0f};
+
+RectTransform* Rect(const std::string& name, RectTransform* parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
+                    glm::vec2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+RectTransform* FullScreen(const std::string& name, RectTransform* parent) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->Stretch();
+    return rt;
+}
+
+Image* AddImage(RectTransform* rt, const char* sprite, const Color& color, bool sliced = false) {
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    if (sprite) img->SetSprite(sprite);
+    if (sliced) img->SetType(engine::ui::ImageType::Sliced);
+    img->SetColor(color);
+    return img;
+}
+
+Text* AddText(RectTransform* rt, const std::string& text, float size, const Color& color, bool bold = true) {
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
+    t->SetVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
+    if (bold) t->SetFontStyle(engine::ui::FontStyle::Bold);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+// A button: the object's invisible rectangle takes the touches; its "Visual" child (plate and
+// label) is what tints and bounces, so the touch area stays put while it scales.
+UI::PushButton* AddButton(RectTransform* rt, const Color& plate, const std::string& label, float fontSize) {
+    auto* hit = rt->gameObject()->AddComponent<engine::ui::Graphic>();
+    hit->SetColor({0, 0, 0, 0});
+    RectTransform* visual = FullScreen("Visual", rt);
+    Image* plateImg = AddImage(visual, "rounded_rect", plate, true);
+    plateImg->SetRaycastTarget(false);
+    auto* button = rt->gameObject()->AddComponent<UI::PushButton>();
+    button->SetTargetGraphic(plateImg);
+    button->m_animationTransform = visual;
+    button->m_bounceOnClick = true;
+    if (!label.empty()) button->m_texts.emplace_back(AddText(FullScreen("Label", visual), label, fontSize, kWhite));
+    return button;
+}
+
+MoveAndFadeRectTransform* AddBlock(RectTransform* rt, glm::vec2 hideOffset) {
+    auto* block = rt->gameObject()->AddComponent<MoveAndFadeRectTransform>();
+    block->m_canvasGroup = rt->gameObject()->AddComponent<CanvasGroup>();
+    block->m_rectTfm = rt;
+    block->m_HideOffset = hideOffset;
+    block->m_duration = 0.4f;
+    return block;
+}
+
+// A full-screen invisible catcher that is active while a screen must ignore touches.
+engine::GameObject* AddBlocker(RectTransform* parent) {
+    RectTransform* rt = FullScreen("BlockClick", parent);
+    rt->gameObject()->AddComponent<engine::ui::Graphic>()->SetColor({0, 0, 0, 0});
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+MainPanel* BuildMainPanel(RectTransform* parent) {
+    RectTransform* root = FullScreen("PlaceholderMainPanel", parent);
+    auto* panel = root->gameObject()->AddComponent<MainPanel>();
+
+    RectTransform* top = Rect("TitleBlock", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -260}, {780, 340});
+    AddImage(top, "rounded_rect", kPlate, true)->SetRaycastTarget(false);
+    AddText(Rect("Title", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {740, 150}), "QUILLO", 132, kWhite);
+    panel->m_levelText = AddText(Rect("Level", top, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {740, 110}), "LEVEL 1", 80, kGold);
+    panel->m_containerMoveArray.emplace_back(AddBlock(top, {0, 700}));
+
+    RectTransform* bottom = Rect("PlayBlock", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 330}, {640, 230});
+    UI::PushButton* play = AddButton(bottom, kGreen, "PLAY", 120);
+    play->m_isBouncing = true;
+    play->m_bouncePauseDuration = 1.2f;
+    panel->m_startBtn = play;
+    panel->m_containerMoveArray.emplace_back(AddBlock(bottom, {0, -800}));
+
+    panel->m_blockClickGO = AddBlocker(root);
+    return panel;
+}
+
+MoneyTopCanvas* BuildMoneyBar(RectTransform* parent) {
+    RectTransform* root = FullScreen("MoneyTopCanvas", parent);
+    auto* bar = root->gameObject()->AddComponent<MoneyTopCanvas>();
+
+    RectTransform* block = Rect("SoftCounter", root, {1, 1}, {1, 1}, {-40, -48}, {400, 124});
+    AddImage(block, "rounded_rect", kPlate, true)->SetRaycastTarget(false);
+    auto* counter = block->gameObject()->AddComponent<CurrencyCounter>();
+    RectTransform* icon = Rect("Coin", block, {0, 0.5f}, {0.5f, 0.5f}, {68, 0}, {96, 96});
+    AddImage(icon, "coin", kGold)->SetRaycastTarget(false);
+    Text* amount = AddText(Rect("Amount", block, {1, 0.5f}, {1, 0.5f}, {-32, 0}, {260, 100}), "0", 68, kWhite);
+    amount->SetAlignment(TextAnchor::MiddleRight);
+    counter->m_counterTextArray.emplace_back(amount);
+    counter->m_iconRect = icon;
+    counter->m_rectTransformParent = block;
+    counter->m_shakeParent = block;
+    counter->m_hiddenOffset = {0, 260};
+    counter->m_canvasGroup = block->gameObject()->AddComponent<CanvasGroup>();
+    // A wiggle that ends where it started.
+    counter->m_shakeCurveX = engine::AnimationCurve(std::vector<engine::Keyframe>{
+        {0.0f, 0.0f}, {0.1f, 1.0f}, {0.3f, -0.8f}, {0.5f, 0.5f}, {0.7f, -0.3f}, {0.85f, 0.1f}, {1.0f, 0.0f}});
+    // The shake runs toward this x (the block rests at -40): 24 units of swing.
+    counter->m_shakeForceX = -16;
+    counter->m_shakeDuration = 0.6f;
+    bar->m_softCounter = counter;
+    return bar;
+}
+
+OptionsTopCanvas* BuildOptionsBar(RectTransform* parent) {
+    RectTransform* root = FullScreen("OptionsTopCanvas", parent);
+    auto* bar = root->gameObject()->AddComponent<OptionsTopCanvas>();
+    // Starts hidden above the screen; [0] hidden, [1] shown.
+    RectTransform* block = Rect("OptionsBar", root, {0, 1}, {0, 1}, {40, 260}, {136, 136});
+    auto* lerp = block->gameObject()->AddComponent<RectTransformPositionsLerp>();
+    lerp->m_rect = block;
+    lerp->m_poses = {{40, 260}, {40, -48}};
+    lerp->m_damp = 12;
+    lerp->m_minOffsetToValidate = 1;
+    RectTransform* gearRect = FullScreen("SettingsButton", block);
+    UI::PushButton* gear = AddButton(gearRect, kPlate, "", 0);
+    RectTransform* icon = Rect("Gear", gear->m_animationTransform.get(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 92});
+    gear->m_icons.emplace_back(AddImage(icon, "gear", kWhite));
+    gear->m_icons.back()->SetRaycastTarget(false);
+    bar->m_posLerp = lerp;
+    return bar;
+}
+
+UI::ProcessingPopup* BuildProcessing(RectTransform* parent) {
+    RectTransform* root = FullScreen("ProcessingPopup", parent);
+    AddImage(root, nullptr, {0, 0, 0, 0.65f});  // catches every touch while up
+    auto* processing = root->gameObject()->AddComponent<UI::ProcessingPopup>();
+    RectTransform* spinner = Rect("Spinner", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {170, 170});
+    AddImage(spinner, "ring", kWhite)->SetRaycastTarget(false);
+    processing->m_processIndicator = spinner->gameObject();
+    processing->m_message = AddText(Rect("Message", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {900, 100}), "", 56, kWhite, false);
+    root->gameObject()->SetActive(false);
+    return processing;
+}
+
+UI::InformationPopup* BuildInformationPopup(RectTransform* parent) {
+    RectTransform* root = FullScreen("InformationPopup", parent);
+    AddImage(root, nullptr, {0, 0, 0, 0.6f});
+    auto* popup = root->gameObject()->AddComponent<UI::InformationPopup>();
+    RectTransform* window = Rect("Window", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 620});
+    AddImage(window, "rounded_rect", kWhite, true);
+    popup->m_title = AddText(Rect("Title", window, {0.5f, 1}, {0.5f, 1}, {0, -50}, {800, 110}), "", 76, kInk);
+    Text* message = AddText(Rect("Message", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {780, 380}), "", 52, kInk, false);
+    message->SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Wrap);
+    popup->m_message = message;
+    popup->m_blockClickGO = AddBlocker(root);
+    return popup;
+}
+
+}  // namespace
+
+Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
+    // The systems the UI stands on, installed before the first frame walks them.
+    engine::World::Get().GetOrAddSystem<engine::TweenSystem>();
+    engine::ui::UISystem::Get();
+    engine::ui::EventSystem::Get();
+
+    engine::GameObject* go = engine::GameObject::Create("MainCanvas");
+    go->AddComponent<engine::ui::Canvas>();
+    go->AddComponent<engine::ui::CanvasScaler>();
+    auto* manager = go->AddComponent<Scene::MainScene::UI::MainSceneUIManager>();
+    go->AddComponent<UI::UISounds>();
+    RectTransform* root = RectTransform::Of(go);
+
+    // Sibling order is draw order: panels, then the bars, popups, overlay, cover and curtain on top.
+    RectTransform* panels = FullScreen("Panels", root);
+    manager->m_panels.emplace_back(BuildMainPanel(panels));
+
+    RectTransform* tops = FullScreen("TopCanvases", root);
+    manager->m_topCanvases.emplace_back(BuildMoneyBar(tops));
+    manager->m_topCanvases.emplace_back(BuildOptionsBar(tops));
+
+    RectTransform* popups = FullScreen("Popups", root);
+    manager->m_popups.emplace_back(BuildInformationPopup(popups));
+
+    manager->m_processingPopup = BuildProcessing(root);
+
+    RectTransform* cover = FullScreen("LaunchCover", root);
+    auto* launch = cover->gameObject()->AddComponent<LaunchGameFade>();
+    launch->m_img = AddImage(cover, nullptr, kCover);
+
+    RectTransform* curtainRect = FullScreen("FadeCurtain", root);
+    Image* curtain = AddImage(curtainRect, nullptr, {0, 0, 0, 0});
+    auto* fx = engine::GameObject::Create("FXManager")->AddComponent<FXManager>();
+    fx->m_fadeImg = curtain;
+    fx->m_fadeColors = {Color(0.04f, 0.05f, 0.09f, 0.0f), Color(0.04f, 0.05f, 0.09f, 1.0f)};
+    return manager;
+}
+
+}  // namespace Quillo::Content

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Quillo::Scene::MainScene::UI {
+class MainSceneUIManager;
+}
+
+namespace Quillo::Content {
+
+// The main scene's UI, laid out for the 1080 x 1920 portrait reference: the canvas with its UI
+// manager, the currency and options bars, the processing overlay, an information popup, the launch
+// cover, the fade curtain (and its FXManager) and the placeholder main panel. Call it from the
+// scene builder and give the result to the scene manager's m_UIManager. Later screens add their
+// panels and popups to the manager's lists.
+Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas();
+
+}  // namespace Quillo::Content

@@ -1,0 +1,69 @@
+#pragma once
+// The runner's tower of animals, bottom (the mount) first. Animals join through the runner's
+// trigger, are linked onto the one below, leave when crushed, all fall apart when a wall is too
+// heavy for the tower, and a revive rebuilds the tower from one animal. The tower's weight is
+// what weight walls test; its changes drive the HUD's height line and the camera distance.
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+#include "game/player/AnimalKind.h"
+
+class Character;
+
+namespace engine {
+class Collider;
+}
+
+namespace Quillo {
+
+class AnimalStackPart;
+class PlayerController;
+
+class AnimalStackManager : public engine::Component {
+public:
+    // Follow speed of the animal at index i of the tower is 20 - 1.25 i; it would reach zero at
+    // index 16, so taller towers follow at this floor instead.
+    static constexpr float kMinFollowSpeed = 1.0f;
+    static float FollowSpeed(int index);
+
+    // Scene references.
+    engine::Ref<PlayerController> m_playerController;
+    engine::Ref<::Character> m_character;
+
+    // Raised by the runner's trigger; the manager adds the animal.
+    engine::Event<AnimalStackPart*> onAnimalAdded;
+    // Raised when a crush completes; the manager removes the animal.
+    engine::Event<AnimalStackPart*> onAnimalRemove;
+    // Signed change of the tower's weight.
+    static inline engine::Event<float> onHeightUpdate;
+
+    float currentTowerWeight = 0.0f;
+    Animal m_lastAnimal = Animal::elephant;
+    bool m_hasLost = false;
+
+    const std::vector<engine::Ref<AnimalStackPart>>& animalsCurrentlyInStack() const { return m_animalsCurrentlyInStack; }
+    int count() const { return static_cast<int>(m_animalsCurrentlyInStack.size()); }
+
+    void AddAnimalToStack(AnimalStackPart* animalToAdd);
+    void RemoveAnimalOfStack(AnimalStackPart* animalToRemove);
+    // A wall the tower is too light to break.
+    void ActivateAllRagdolls();
+    void SetAnimalIfReviving();
+    void UpdateHeightOnStart();
+    void UpdateHeightAndCamera(float height);
+
+    void Awake() override;
+    // The runner's trigger volume: an animal's collider on the layer "Animal" raises onAnimalAdded.
+    void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    engine::Routine LoseRoutine();
+    void DropDeadEntries();
+
+    std::vector<engine::Ref<AnimalStackPart>> m_animalsCurrentlyInStack;
+};
+
+}  // namespace Quillo

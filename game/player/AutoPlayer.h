@@ -1,0 +1,74 @@
+#pragma once
+// A bot that plays the way a player does: it starts each run (as the main panel will) and steers
+// only by dragging a finger on the gameplay slide area. Each frame it looks ahead along the track and
+// picks the lateral lane that stays on the walkable road, clear of blocks it cannot climb and centred
+// over holes, then drags toward it. While the end screens do not exist, it also asks for the next
+// level a moment after a run ends.
+//
+//   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace Quillo {
+
+class Level;
+class LevelGenerationManager;
+class PlayerController;
+
+class AutoPlayer : public engine::Component {
+public:
+    struct Run {
+        int levelIndex = -1;
+        bool won = false;
+        float seconds = 0;  // game time from the start of the run to its end
+    };
+
+    // Finger id of the bot's drags, apart from the mouse and real fingers.
+    static constexpr int kPointerId = 4242;
+
+    // Seconds a loaded level waits before its run starts.
+    float startDelay = 0.5f;
+    // Seconds after a run's end before the next level is requested; negative never requests one.
+    float nextLevelDelay = 1.5f;
+    // Largest change of the steering target per frame, in track units.
+    float maxSteerPerFrame = 0.3f;
+
+    const std::vector<Run>& runs() const { return m_runs; }
+    int levelsWon() const;
+    int levelsLost() const;
+    // Raised when a run ends, after it is recorded.
+    engine::Event<const Run&> onRunEnd;
+
+    // The lateral offset the bot wants the runner at, from the track ahead (positive to the right).
+    static float ChooseLane(const PlayerController& runner, const LevelGenerationManager& track, float currentTarget);
+
+    void Awake() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void OnLevelEnd(bool isWin);
+    void Steer(PlayerController& runner, const LevelGenerationManager& track);
+    void Press(glm::vec2 position);
+    void Release();
+
+    engine::Ref<Level> m_lastStarted;
+    bool m_inRun = false;
+    double m_runStart = 0;
+    int m_runLevelIndex = -1;
+    float m_readyTime = 0;
+    double m_nextLevelAt = -1;
+    std::vector<Run> m_runs;
+
+    bool m_pressed = false;
+    glm::vec2 m_pointer{0.0f};
+    float m_unsentPixels = 0;  // movement held back until it can start a drag
+};
+
+}  // namespace Quillo

@@ -1,0 +1,119 @@
+// The main scene's UI in the booted game, driven by real pointer events.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/scenes/MainScene.h"
+#include "content/ui/MainCanvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/ApplicationManager.h"
+#include "game/core/GameDatas.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainSceneManager.h"
+#include "game/presentation/FXManager.h"
+#include "game/ui/ClassName.h"
+#include "game/ui/CurrencyCounter.h"
+#include "game/ui/MainSceneUIManager.h"
+#include "game/ui/MathHelper.h"
+#include "game/ui/MoneyTopCanvas.h"
+#include "game/ui/PlaceholderMainPanel.h"
+#include "game/ui/PushButton.h"
+#include "tests/support/GameHarness.h"
+
+namespace Quillo::test::maincanvas {
+
+using MainPanel = Scene::MainScene::UI::PlaceholderMainPanel;
+using State = GameManager::GameState;
+
+struct MainSceneFixture {
+    MainSceneFixture() {
+        // Wires the canvas unless the scene builder already does.
+        h.world.RegisterScene("MainScene", 1, [this] {
+            Content::BuildMainScene(h.content);
+            for (engine::GameObject* go : engine::World::Get().activeScene()->GetRootGameObjects()) {
+                auto* manager = go->GetComponent<Scene::MainScene::MainSceneManager>();
+                if (manager && !manager->m_UIManager) manager->m_UIManager = Content::BuildMainCanvas();
+            }
+        });
+        h.BootAndSettle();
+        h.Frames(4);
+    }
+    Scene::MainScene::UI::MainSceneUIManager* ui() const {
+        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+        return manager ? manager->UI() : nullptr;
+    }
+    MainPanel* panel() const { return ui()->GetPanel<MainPanel>(); }
+    static void Tap(engine::Component* target) {
+        engine::ui::UISystem::Get().UpdateCanvases();
+        const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
+        engine::ui::EventSystem::Get().InjectPointerDown(0, at);
+        engine::ui::EventSystem::Get().InjectPointerUp(0, at);
+    }
+    static std::string Short(std::uint64_t v) { return Helpers::MathHelper::ConvertToEngineeringNotation(v, 3, 3); }
+    std::string SoftText() const {
+        return ui()->GetTopCanvas<MoneyTopCanvas>()->m_softCounter->CounterText();
+    }
+
+    GameHarness h;
+};
+
+TEST(MainCanvas, BootOpensTheMainPanelAndATapOnPlayStartsTheRun) {
+    MainSceneFixture f;
+    ASSERT_NE(f.ui(), nullptr);
+    EXPECT_EQ(f.ui()->sceneManager(), ApplicationManager::currentSceneManager());
+    ASSERT_EQ(f.ui()->currentPanel(), f.panel());
+    EXPECT_EQ(UI::FullClassName(f.ui()->currentPanel()->GetType()), "Quillo.Scene.MainScene.UI.PlaceholderMainPanel");
+    f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
+    EXPECT_FALSE(f.ui()->transform()->Find("LaunchCover")->gameObject()->activeSelf()) << "the launch cover is gone";
+    EXPECT_EQ(f.panel()->m_levelText->text(), "LEVEL 1");
+    EXPECT_TRUE(f.ui()->GetTopCanvas<MoneyTopCanvas>()->Visible());
+    EXPECT_EQ(f.SoftText(), f.Short(f.h.datas().softCurrency()));
+    EXPECT_EQ(GameManager::Instance()->gameState(), State::InMenu);
+
+    f.Tap(f.panel()->m_startBtn.get());
+    EXPECT_EQ(GameManager::Instance()->gameState(), State::InGame);
+    f.h.Seconds(0.5);
+    EXPECT_FALSE(f.panel()->gameObject()->activeSelf());
+    EXPECT_FALSE(f.ui()->GetTopCanvas<MoneyTopCanvas>()->Visible());
+}
+
+TEST(MainCanvas, AfterARunTheMenuReturnsBehindTheFadeWithTheNextLevel) {
+    MainSceneFixture f;
+    f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
+    f.Tap(f.panel()->m_startBtn.get());
+    GameManager::Instance()->LevelWon();
+    f.h.Seconds(MainPanel::kReturnDelay + 0.2);
+    EXPECT_FALSE(f.panel()->gameObject()->activeSelf()) << "still fading in";
+    EXPECT_TRUE(FXManager::Instance()->m_fadeImg->gameObject()->activeSelf());
+    f.h.Seconds(0.4);
+    EXPECT_TRUE(f.panel()->gameObject()->activeSelf());
+    EXPECT_EQ(GameManager::Instance()->gameState(), State::InMenu);
+    f.h.Seconds(0.8);
+    EXPECT_EQ(GameManager::Instance()->currentLevelIndex(), 1);
+    EXPECT_EQ(f.panel()->m_levelText->text(), "LEVEL 2");
+    EXPECT_FALSE(FXManager::Instance()->m_fadeImg->gameObject()->activeSelf());
+    EXPECT_EQ(f.ui()->currentPanel(), f.panel());
+    // Ready for the next run.
+    f.Tap(f.panel()->m_startBtn.get());
+    EXPECT_EQ(GameManager::Instance()->gameState(), State::InGame);
+}
+
+TEST(MainCanvas, TheCurrencyBarFollowsTheBalanceAndBackStaysOnTheMenu) {
+    MainSceneFixture f;
+    f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
+    ApplicationManager::AddSoftCurrency(1500);
+    f.h.Seconds(1.6);
+    EXPECT_EQ(f.SoftText(), f.Short(f.h.datas().softCurrency()));
+    engine::ui::EventSystem::Get().InjectKey(engine::ui::UIKey::Back);
+    f.h.Seconds(0.5);
+    EXPECT_EQ(f.ui()->currentPanel(), f.panel());
+    EXPECT_TRUE(f.panel()->gameObject()->activeSelf());
+}
+
+}  // namespace Quillo::test::maincanvas
