@@ -22,6 +22,10 @@
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
+#include "game/player/AutoPlayer.h"
+#include "game/ui/AUIManager.h"
+#include "game/ui/AUIPanel.h"
+#include "game/ui/ClassName.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ void OnSignal(int) { g_stopSignal = 1; }
 struct Options {
     bool headless = false;
     std::string screenshot;
+    bool autoplay = false;
     std::string window = "540x960";
     std::optional<long long> frames;
     std::string dataDir;
@@ -45,14 +50,49 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
+// What the statistics report about the game, read before the world goes.
+struct GameFacts {
+    int levelIndex = -1;
+    std::string currentPanel;
+    bool autoplay = false;
+    int levelsWon = 0, levelsLost = 0;
+    std::vector<Quillo::AutoPlayer::Run> runs;
+};
+
+GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot) {
+    GameFacts f;
+    const Quillo::GameManager* gm = Quillo::GameManager::Instance();
+    f.levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
+    if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
+        if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
+    }
+    if (bot) {
+        f.autoplay = true;
+        f.levelsWon = bot->levelsWon();
+        f.levelsLost = bot->levelsLost();
+        f.runs = bot->runs();
+    }
+    return f;
+}
+
 bool WriteStats(const std::string& path, long long frames, double wallSeconds, const std::vector<double>& updateMs,
-                int levelIndex) {
+                const GameFacts& facts) {
     nlohmann::ordered_json j;
     j["frames"] = frames;
     j["wallSeconds"] = wallSeconds;
     j["updateMsMedian"] = Median(updateMs);
     j["updateMsMax"] = updateMs.empty() ? 0.0 : *std::max_element(updateMs.begin(), updateMs.end());
-    j["levelIndex"] = levelIndex;
+    j["levelIndex"] = facts.levelIndex;
+    j["currentPanel"] = facts.currentPanel;
+    if (facts.autoplay) {
+        j["levelsWon"] = facts.levelsWon;
+        j["levelsLost"] = facts.levelsLost;
+        auto runs = nlohmann::ordered_json::array();
+        for (const auto& r : facts.runs) {
+            runs.push_back({{"level", r.levelIndex}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds}});
+        }
+        j["runs"] = std::move(runs);
+    }
     std::ofstream out(path);
     out << j.dump(2) << "\n";
     return static_cast<bool>(out);
@@ -71,6 +111,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot,
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
     cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
+    cli.add_flag("--autoplay", opt.autoplay, "A bot plays, through the same input a player uses");
     CLI11_PARSE(cli, argc, argv);
 
     engine::PlatformConfig platformConfig;
@@ -105,6 +146,13 @@ int main(int argc, char** argv) {
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     world.LoadSceneImmediate("InitScene");
+    engine::Ref<Quillo::AutoPlayer> bot;
+    if (opt.autoplay) {
+        engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
+        go->DontDestroyOnLoad();
+        bot = go->AddComponent<Quillo::AutoPlayer>();
+        bot->nextLevelDelay = -1;
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> updateMs;
@@ -128,11 +176,10 @@ int main(int argc, char** argv) {
         world.Quit();
         return 1;
     }
-    const Quillo::GameManager* gm = Quillo::GameManager::Instance();
-    const int levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
+    const GameFacts facts = ReadGameFacts(bot.get());
     world.Quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, levelIndex)) {
+    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, facts)) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);
         return 1;
     }

@@ -2,12 +2,14 @@
 //   quillo-level obj N FILE      builds level N of the catalogue headless and writes its road pieces, walls,
 //                                platforms and slopes as one Wavefront OBJ file (one object per piece)
 //   quillo-level preview N FILE  builds level N with its scenery and renders it offscreen, from above and
-//                                at a three-quarter angle, side by side into one PNG
+//                                at a three-quarter angle, side by side into one PNG; with --runner-at D,
+//                                what the player sees at spline distance D instead
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "game/presentation/ThemeManager.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/PlaneGenerator.h"
+#include "game/track/TubeMesh.h"
 
 namespace {
 
@@ -96,13 +99,44 @@ engine::Camera* AddCamera(const char* name, const glm::vec4& rect) {
     return cam;
 }
 
-int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& built, const std::string& file) {
+// What the player sees at spline distance `dist`: the run camera's height, distance and pitch, with
+// the theme's fog.
+void PlaceRunnerCamera(const Quillo::Content::ToolLevel& built, float dist) {
+    const BezierSpline& spline = *built.generator->GetComponent<BezierSpline>();
+    const glm::vec3 d = spline.GetDirectionFromDist(dist);
+    const glm::vec3 forward = engine::Vec3::Normalized({d.x, 0.0f, d.z});
+    engine::Camera* cam = AddCamera("RunnerCamera", {0.0f, 0.0f, 1.0f, 1.0f});
+    cam->farClipPlane = 400.0f;
+    const glm::vec3 eye = spline.GetPointInWorldFromdist(dist) + glm::vec3(0, 6.5f, 0) - forward * 10.0f;
+    cam->transform()->SetPositionAndRotation(eye, engine::Quat::LookRotation(forward) * engine::Quat::Euler(26.0f, 0, 0));
+}
+
+int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& built, const std::string& file,
+                 std::optional<float> runnerAt) {
     const auto* level = built.root->GetComponent<Quillo::RunnerLevel>();
     const Quillo::GameAssets* assets = Quillo::ApplicationManager::assets();
     if (const Quillo::ThemeProfile* theme = assets ? assets->theme() : nullptr) Quillo::ThemeManager::Apply(*theme);
     engine::GameObject* sun = engine::GameObject::Create("Sun");
     sun->AddComponent<engine::Light>();
     sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    if (runnerAt) {
+        PlaceRunnerCamera(built, *runnerAt);
+        const bool ok = platform.RenderFramesToPng(engine::World::Get(), 2, file);
+        if (!ok) engine::Log::Error("quillo-level: could not write " + file);
+        return ok ? 0 : 1;
+    }
+
+    // The spline itself as a thin red tube: it shows the runner's path across holes and under decks.
+    engine::GameObject* path = engine::GameObject::Create("SplineTube", built.generator->transform());
+    path->AddComponent<engine::MeshFilter>();
+    auto* tube = path->AddComponent<TubeMesh>();
+    tube->Reset();
+    tube->m_spline = built.generator->GetComponent<BezierSpline>();
+    tube->m_radius = 0.25f;
+    tube->m_definition = 6;
+    tube->GenerateMesh();
+    auto* pathRenderer = path->AddComponent<engine::MeshRenderer>();
+    pathRenderer->SetSharedMaterial(std::make_shared<engine::Material>(engine::Shaders::Unlit, "SplineTube"));
 
     const std::vector<glm::vec3> points = LevelPoints(built);
     if (points.empty()) {
@@ -126,11 +160,15 @@ int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& b
     top->transform()->SetPositionAndRotation({c.x, topHeight, c.z}, engine::Quat::Euler(90.0f, 0.0f, 0.0f));
     top->farClipPlane = topHeight - lo.y + 100.0f;
 
-    // Right: from behind the start and to its left, looking down 35 degrees. In view space, the camera
-    // sits at the middle of the level's spread and backs off until every point is inside the frustum.
+    // Right: from behind the start and to its left, 15 degrees off the level's overall direction,
+    // looking down 35 degrees. In view space, the camera sits at the middle of the level's spread and
+    // backs off until every point is inside the frustum.
     engine::Camera* angled = AddCamera("AngledCamera", {0.5f, 0.0f, 0.5f, 1.0f});
     angled->fieldOfView = 40.0f;
-    const glm::quat look = engine::Quat::Euler(35.0f, 35.0f, 0.0f);
+    const BezierSpline& spline = *built.generator->GetComponent<BezierSpline>();
+    const glm::vec3 run = spline.GetPointInWorldFromdist(spline.TotalLength()) - spline.GetPointInWorldFromdist(0.0f);
+    const float heading = glm::degrees(std::atan2(run.x, run.z));
+    const glm::quat look = engine::Quat::Euler(35.0f, heading + 15.0f, 0.0f);
     const float tanV = std::tan(glm::radians(angled->fieldOfView * 0.5f)) * 0.97f;
     const float tanH = tanV * aspect;
     const glm::quat toView = glm::inverse(look);
@@ -180,8 +218,11 @@ int main(int argc, char** argv) {
     auto* preview = cli.add_subcommand("preview", "Render level N with its scenery from above and at an angle into a PNG");
     preview->add_option("N", level, "Level index in the catalogue")->required();
     preview->add_option("FILE", file, "Output .png file")->required();
-    preview->add_option("--size", window, "Image size WxH (default 1800x1000)");
+    preview->add_option("--size", window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
+    std::optional<float> runnerAt;
+    preview->add_option("--runner-at", runnerAt, "Show instead what the player sees at this spline distance");
     CLI11_PARSE(cli, argc, argv);
+    if (runnerAt && preview->count("--size") == 0) window = "540x960";
 
     // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
     engine::Platform platform;
@@ -212,7 +253,7 @@ int main(int argc, char** argv) {
     content.Load();
     const auto built = Quillo::Content::BuildToolLevel(content, level, preview->parsed());
     if (!built.generator) return 1;
-    const int result = preview->parsed() ? WritePreview(platform, built, file) : WriteObj(built, file);
+    const int result = preview->parsed() ? WritePreview(platform, built, file, runnerAt) : WriteObj(built, file);
     world.Quit();
     return result;
 }

@@ -38,7 +38,7 @@ void BM_LevelBuildWithScenery(benchmark::State& state) {
     double trackMs = 0, sceneryMs = 0, decorations = 0, length = 0;
     engine::Random::InitState(7);
     for (auto _ : state) {
-        auto built = Quillo::Content::BuildToolLevel(b.content, index);
+        auto built = Quillo::Content::BuildToolLevel(b.content, index, true);
         trackMs += built.buildMs;
         sceneryMs += built.enviroMs;
         decorations += built.decorations;
@@ -75,7 +75,10 @@ void BM_Scatter400(benchmark::State& state) {
         generator->GenerateEnviro(*spline, theme.enviroElementArray);
         placed += static_cast<double>(generator->enviroContainer->enviroElementList.size());
         state.PauseTiming();
+        // A frame lets the world start the new components, as it would in the game.
+        b.world.Step(1.0 / 60.0);
         generator->Clear();
+        b.world.Step(1.0 / 60.0);
         state.ResumeTiming();
     }
     state.counters["decorations"] = placed / static_cast<double>(state.iterations());

@@ -11,9 +11,11 @@
 #include "engine/io/Paths.h"
 #include "engine/io/TempDir.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/GameManager.h"
@@ -63,6 +65,12 @@ void BM_FirstLevel720x1280(benchmark::State& state) {
             state.SkipWithError("the first level did not load under GL");
             return;
         }
+        // Argument 0: without the depth copy the main camera keeps for the water shader.
+        if (state.range(0) == 0) {
+            if (GameObject* main = GameObject::Find("Main Camera")) {
+                if (auto* cam = main->GetComponent<Camera>()) cam->depthTextureMode = false;
+            }
+        }
         for (auto _ : state) {
             platform->RunFrame(world, 1.0 / 60.0);
             platform->glBackend()->Finish();
@@ -82,4 +90,4 @@ void BM_FirstLevel720x1280(benchmark::State& state) {
 }  // namespace
 
 // Real time: the rasteriser works on its own threads, so CPU time says little about frames.
-BENCHMARK(BM_FirstLevel720x1280)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_FirstLevel720x1280)->ArgName("depth")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,43 +59,36 @@ void AddTrack() {
 
 }  // namespace
 
-// Twelve dynamic capsules dropped as a stack onto the track and left to topple and settle; the
-// stack is put back every four simulated seconds, so the figure averages falling and resting.
+// Twelve dynamic capsules dropped as a stack onto the track and left to topple and settle. One
+// iteration is four simulated seconds from the drop; perStep is the mean time of one step.
 static void BM_PhysicsStepTwelveDynamicCapsulesOnTrack(benchmark::State& state) {
-    World world;
-    Time::SetFixedDeltaTime(kStep);
-    auto& physics = world.GetOrAddSystem<PhysicsSystem>();
-    AddTrack();
-    std::vector<Rigidbody*> capsules;
-    for (int i = 0; i < 12; ++i) {
-        GameObject* go = GameObject::Create("capsule" + std::to_string(i));
-        auto* c = go->AddComponent<CapsuleCollider>();
-        c->SetRadius(0.45f);
-        c->SetHeight(1.6f);
-        c->SetDirection(i % 2 == 0 ? 2 : 0);  // crossed layers, like logs
-        capsules.push_back(go->AddComponent<Rigidbody>());
-    }
-    auto restack = [&] {
-        for (std::size_t i = 0; i < capsules.size(); ++i) {
-            capsules[i]->SetPosition({0.0f, 0.6f + 0.92f * static_cast<float>(i), 20.0f});
-            capsules[i]->SetRotation(glm::quat(1, 0, 0, 0));
-            capsules[i]->SetVelocity(glm::vec3(0.0f));
-            capsules[i]->SetAngularVelocity(glm::vec3(0.0f));
-        }
-    };
-    restack();
-    int steps = 0;
+    constexpr int kCycle = 240;
+    std::optional<World> world;
     for (auto _ : state) {
-        physics.Simulate(kStep);
-        if (++steps % 240 == 0) {
-            state.PauseTiming();
-            restack();
-            state.ResumeTiming();
+        // A fresh world each time: the drop plays out identically, so iterations compare.
+        state.PauseTiming();
+        world.reset();
+        world.emplace();
+        Time::SetFixedDeltaTime(kStep);
+        auto& physics = world->GetOrAddSystem<PhysicsSystem>();
+        AddTrack();
+        for (int i = 0; i < 12; ++i) {
+            GameObject* go = GameObject::Create("capsule" + std::to_string(i));
+            go->transform()->SetPosition({0.0f, 0.6f + 0.92f * static_cast<float>(i), 20.0f});
+            auto* c = go->AddComponent<CapsuleCollider>();
+            c->SetRadius(0.45f);
+            c->SetHeight(1.6f);
+            c->SetDirection(i % 2 == 0 ? 2 : 0);  // crossed layers, like logs
+            go->AddComponent<Rigidbody>();
         }
+        physics.SyncTransforms();
+        state.ResumeTiming();
+        for (int i = 0; i < kCycle; ++i) physics.Simulate(kStep);
     }
-    state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+    state.counters["perStep"] = benchmark::Counter(static_cast<double>(state.iterations() * kCycle),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PhysicsStepTwelveDynamicCapsulesOnTrack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepTwelveDynamicCapsulesOnTrack)->Unit(benchmark::kMillisecond);
 
 // The game's case: a kinematic runner with a trigger capsule runs the track at 23 m/s carrying a
 // swaying tower of 12 kinematic animals (two colliders each), past 30 trigger gates and 20
@@ -144,19 +138,23 @@ static void BM_PhysicsStepRunnerWithTwelveAnimalTower(benchmark::State& state) {
         c->SetDirection(2);
     }
 
-    float z = 0.0f;
+    // One iteration is a lap of the track; perStep is the mean time of one step.
+    const int lap = static_cast<int>((kTrackLength - 20.0f) / (23.0f * kStep));
     float t = 0.0f;
     for (auto _ : state) {
-        z += 23.0f * kStep;
-        t += kStep;
-        if (z > kTrackLength - 20.0f) z = 0.0f;
-        runner->transform()->SetPosition({6.0f * std::sin(z / 40.0f), 1.5f * std::sin(z / 25.0f), z});
-        for (std::size_t i = 0; i < tower.size(); ++i) {
-            const float sway = 0.05f * static_cast<float>(i) * std::sin(4.0f * t);
-            tower[i]->transform()->SetLocalPosition({sway, 1.0f + 0.8f * static_cast<float>(i), -0.3f});
+        for (int step = 0; step < lap; ++step) {
+            const float z = 23.0f * kStep * static_cast<float>(step);
+            t += kStep;
+            runner->transform()->SetPosition({6.0f * std::sin(z / 40.0f), 1.5f * std::sin(z / 25.0f), z});
+            for (std::size_t i = 0; i < tower.size(); ++i) {
+                const float sway = 0.05f * static_cast<float>(i) * std::sin(4.0f * t);
+                tower[i]->transform()->SetLocalPosition({sway, 1.0f + 0.8f * static_cast<float>(i), -0.3f});
+            }
+            physics.Simulate(kStep);
         }
-        physics.Simulate(kStep);
     }
+    state.counters["perStep"] = benchmark::Counter(static_cast<double>(state.iterations() * lap),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["overlaps"] = static_cast<double>(physics.overlapCount());
 }
-BENCHMARK(BM_PhysicsStepRunnerWithTwelveAnimalTower)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepRunnerWithTwelveAnimalTower)->Unit(benchmark::kMillisecond);

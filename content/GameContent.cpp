@@ -1,7 +1,10 @@
 #include "content/GameContent.h"
 
 #include "content/ContentData.h"
+#include "content/animals/AnimalTemplates.h"
+#include "content/enviro/EnviroTemplates.h"
 #include "content/levels/LevelTemplates.h"
+#include "content/player/PlayerTemplates.h"
 #include "content/track/TrackTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "engine/scene/World.h"
@@ -23,7 +26,11 @@ void GameContent::Load() {
 }
 
 void GameContent::RegisterTemplates() {
+    // Everything the catalogue and the themes name must exist before they are read.
     RegisterTrackTemplates();
+    RegisterPlayerTemplates();
+    RegisterAnimalTemplates();
+    RegisterEnviroTemplates();
     RegisterLevelTemplates();
 }
 

@@ -115,6 +115,13 @@ constexpr vec4 kBark{0.55f, 0.38f, 0.24f, 1};
 constexpr vec4 kSand{0.97f, 0.87f, 0.62f, 1};
 constexpr vec4 kRock{0.58f, 0.58f, 0.63f, 1};
 constexpr vec4 kLamp{1.0f, 0.88f, 0.45f, 1};
+constexpr vec4 kPavement{0.80f, 0.80f, 0.84f, 1};
+constexpr vec4 kLawn{0.56f, 0.82f, 0.42f, 1};
+
+// The ground a building stands on, a little wider than it: it reads as a city block from above.
+void Lot(ModelMesh& m, const vec4& color, float sizeX, float sizeZ) {
+    Block(m, color, vec3(0, -0.3f, 0), vec3(sizeX, 0.42f, sizeZ));
+}
 
 // A box building with floors: window bands between wall slabs, corner pillars, a roof parapet.
 void FloorBuilding(ModelMesh& m, const vec4& wall, const vec3& base, const vec3& size, float floorHeight,
@@ -136,6 +143,7 @@ void FloorBuilding(ModelMesh& m, const vec4& wall, const vec3& base, const vec3&
 std::shared_ptr<engine::Mesh> CityTower() {
     ModelMesh m;
     const vec4 wall{0.97f, 0.50f, 0.40f, 1};
+    Lot(m, kPavement, 5.0f, 5.0f);
     FloorBuilding(m, wall, vec3(0), vec3(4.0f, 15.0f, 4.0f), 1.5f);
     Block(m, kConcrete, vec3(0.6f, 15.35f, -0.4f), vec3(1.6f, 1.0f, 1.4f));
     Column(m, kDark, vec3(-1.0f, 15.35f, 0.9f), 0.08f, 3.0f, 6);
@@ -146,6 +154,7 @@ std::shared_ptr<engine::Mesh> CityTower() {
 std::shared_ptr<engine::Mesh> CityOffice() {
     ModelMesh m;
     const vec4 wall{0.36f, 0.58f, 0.95f, 1};
+    Lot(m, kPavement, 6.0f, 5.2f);
     FloorBuilding(m, wall, vec3(0), vec3(5.0f, 8.0f, 4.2f), 1.6f, kGlass);
     // A setback storey and a water tank on the roof.
     FloorBuilding(m, wall, vec3(-0.4f, 8.35f, 0.2f), vec3(3.4f, 3.2f, 2.8f), 1.6f, kGlass);
@@ -158,6 +167,7 @@ std::shared_ptr<engine::Mesh> CityOffice() {
 std::shared_ptr<engine::Mesh> CityHouse() {
     ModelMesh m;
     const vec4 wall{1.0f, 0.84f, 0.55f, 1};
+    Lot(m, kLawn, 4.6f, 4.4f);
     Block(m, wall, vec3(0), vec3(3.4f, 3.0f, 3.0f));
     for (float x : {-0.85f, 0.85f}) {
         for (float z : {-1.0f, 1.0f}) Block(m, kWindow, vec3(x, 1.3f, z * 1.52f), vec3(0.7f, 0.9f, 0.08f));
@@ -171,6 +181,7 @@ std::shared_ptr<engine::Mesh> CityHouse() {
 std::shared_ptr<engine::Mesh> CityRoundTower() {
     ModelMesh m;
     const vec4 wall{0.36f, 0.84f, 0.62f, 1};
+    m.Add(Cyl(16), kPavement, vec3(0, -0.09f, 0), vec3(0), vec3(2.7f, 0.42f, 2.7f));
     Column(m, kGlass, vec3(0), 1.9f, 10.0f);
     for (float y = 0; y < 10.0f; y += 1.6f) Column(m, wall, vec3(0, y, 0), 2.0f, 0.8f);
     Column(m, wall, vec3(0, 10.0f, 0), 2.15f, 0.3f);
@@ -181,6 +192,7 @@ std::shared_ptr<engine::Mesh> CityRoundTower() {
 std::shared_ptr<engine::Mesh> CityPyramid() {
     ModelMesh m;
     const vec4 wall{0.68f, 0.52f, 0.95f, 1};
+    Lot(m, kLawn, 5.2f, 5.2f);
     FloorBuilding(m, wall, vec3(0), vec3(4.2f, 6.0f, 4.2f), 1.5f);
     // A four-sided cone turned 45 degrees covers the square.
     Cap(m, kSlate, vec3(0, 6.35f, 0), 3.1f, 2.6f, 4, 45.0f);
@@ -281,12 +293,12 @@ std::shared_ptr<engine::Mesh> WaterBuoy() {
 
 std::shared_ptr<engine::Mesh> WaterIsland() {
     ModelMesh m;
-    Blob(m, kSand, vec3(0), vec3(4.4f, 0.8f, 3.8f));
-    Blob(m, vec4(0.45f, 0.76f, 0.35f, 1), vec3(-0.3f, 0.3f, 0.2f), vec3(3.3f, 1.9f, 2.8f), true);
-    Blob(m, kLeaf, vec3(1.6f, 1.2f, -0.8f), vec3(0.9f), true, 20.0f);
-    Blob(m, kLeafLight, vec3(-1.8f, 1.0f, 1.0f), vec3(0.8f), true, 60.0f);
-    Blob(m, kRock, vec3(2.6f, 0.3f, 1.6f), vec3(0.7f, 0.5f, 0.6f), true);
-    Palm(m, vec3(0.4f, 1.8f, 0.4f), 300.0f, 14.0f, 3.8f);
+    Blob(m, kSand, vec3(0), vec3(3.7f, 0.8f, 3.2f));
+    Blob(m, vec4(0.45f, 0.76f, 0.35f, 1), vec3(-0.2f, 0.3f, 0.1f), vec3(2.7f, 1.7f, 2.3f), true);
+    Blob(m, kLeaf, vec3(1.3f, 1.1f, -0.7f), vec3(0.8f), true, 20.0f);
+    Blob(m, kLeafLight, vec3(-1.5f, 0.9f, 0.8f), vec3(0.7f), true, 60.0f);
+    Blob(m, kRock, vec3(2.3f, 0.3f, 1.3f), vec3(0.6f, 0.45f, 0.5f), true);
+    Palm(m, vec3(0.3f, 1.6f, 0.3f), 300.0f, 14.0f, 3.6f);
     return m.Build("WaterIsland");
 }
 

@@ -84,9 +84,6 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
 }  // namespace
 
 void RegisterLevelTemplates() {
-    RegisterPlayerTemplates();
-    // Levels scatter these; they must exist before the catalogue's themes name them.
-    RegisterEnviroTemplates();
     auto& registry = engine::TemplateRegistry::Get();
     const struct {
         const char* name;

@@ -27,6 +27,6 @@ void BootForTools(GameContent& content);
 // `withScenery` its scenery in the level's own theme (the game picks the theme by progress). The
 // level component is left disabled so that a frame step does not build it again. An empty result
 // (with an error line) for an index outside the list or a template without a track.
-ToolLevel BuildToolLevel(GameContent& content, int index, bool withScenery = true);
+ToolLevel BuildToolLevel(GameContent& content, int index, bool withScenery = false);
 
 }  // namespace Quillo::Content

@@ -1,6 +1,8 @@
 #include "content/scenes/MainScene.h"
 
 #include "content/GameContent.h"
+#include "content/player/GameplayInput.h"
+#include "content/ui/MainCanvas.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseSettings.h"
 #include "engine/render/Camera.h"
@@ -10,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InitSceneManager.h"
 #include "game/core/MainSceneManager.h"
+#include "game/ui/MainSceneUIManager.h"
 #include "game/helpers/QuilloCamera.h"
 #include "game/helpers/ScreenShakeHelper.h"
 #include "game/presentation/ThemeManager.h"
@@ -27,9 +30,11 @@ void BuildInitScene(GameContent& content) {
 }
 
 void BuildMainScene(GameContent&) {
-    engine::GameObject::Create("MainSceneManager")->AddComponent<Scene::MainScene::MainSceneManager>();
+    auto* sceneManager = engine::GameObject::Create("MainSceneManager")->AddComponent<Scene::MainScene::MainSceneManager>();
+    sceneManager->m_UIManager = BuildMainCanvas();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+    BuildGameplayInput();
 
     // The real camera shows whichever virtual camera has the highest priority.
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");

@@ -5,9 +5,10 @@
 //
 // Triggers report overlaps instead of colliding: after each physics step every component of both
 // objects (and of each side's attached body's object) receives OnTriggerEnter once per new
-// overlap and OnTriggerExit when it ends, as long as the other collider is alive. As in the
-// engines our content was authored for, disabled components receive them too, and a pair raises
-// events only when at least one side has a Rigidbody (a kinematic one will do).
+// overlap and OnTriggerExit when it ends, as long as the other collider is alive. Disabled
+// components are told too (authored content expects it); components of inactive objects are not.
+// A pair raises events only when at least one side has a Rigidbody (a kinematic one will do), so
+// a moving trigger such as the runner's needs one.
 //
 // The shape scales with the transform's lossy scale. Colliders register with the PhysicsSystem
 // while enabled.

@@ -44,7 +44,8 @@ public:
     // Colliders touching or inside the sphere, on layers in the mask, in registration order.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // Closest hit along the ray within maxDistance. A ray starting inside a collider does not hit it.
+    // Closest hit along the ray within maxDistance (at most 100 km). A ray starting inside a
+    // collider does not hit it.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = kAllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -79,6 +79,7 @@ private:
     bool m_destroyed = false;       // callbacks done; waiting for memory release
     bool m_destroyPending = false;
     int m_registryIndex = -1;
+    int m_startQueueIndex = -1;
 };
 
 }  // namespace engine

@@ -102,7 +102,8 @@ void World::Unregister(Component* c) {
     }
     c->m_registryIndex = -1;
     if (c->m_startQueued) {
-        std::replace(m_startQueue.begin(), m_startQueue.end(), c, static_cast<Component*>(nullptr));
+        const auto i = static_cast<std::size_t>(c->m_startQueueIndex);
+        if (i < m_startQueue.size() && m_startQueue[i] == c) m_startQueue[i] = nullptr;
         c->m_startQueued = false;
     }
 }
@@ -110,6 +111,7 @@ void World::Unregister(Component* c) {
 void World::QueueStart(Component* c) {
     if (c->m_startQueued || c->m_started) return;
     c->m_startQueued = true;
+    c->m_startQueueIndex = static_cast<int>(m_startQueue.size());
     m_startQueue.push_back(c);
 }
 

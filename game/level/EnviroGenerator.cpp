@@ -120,6 +120,15 @@ void EnviroGenerator::GenerateEnviro(const BezierSpline& spline, const std::vect
         passes = kMaxPasses;
     }
     m_footprints.clear();
+    m_placed.clear();
+    for (const auto& placed : enviroContainer->enviroElementList) {
+        if (const EnviroElement* e = placed.get()) {
+            const engine::Transform* t = e->transform();
+            const glm::vec3 p = t->position();
+            m_placed.push_back({p.x, p.z, e->radius * t->localScale().x});
+        }
+    }
+    m_scattering = true;
     const float rw = Config().game.roadWidth;
     for (int p = 0; p < passes; ++p) {
         for (int k = 0; total / m_step > static_cast<float>(k); ++k) {
@@ -138,6 +147,8 @@ void EnviroGenerator::GenerateEnviro(const BezierSpline& spline, const std::vect
             }
         }
     }
+    m_scattering = false;
+    m_placed.clear();
     m_footprints.clear();
 }
 
@@ -184,6 +195,7 @@ EnviroElement* EnviroGenerator::InstantiateElementTemplate(const std::vector<eng
     const float h = engine::Random::Range(m_elementHueShift.x, m_elementHueShift.y);
     element->SetElementPropertyBlock(s, h);
     enviroContainer->enviroElementList.emplace_back(element);
+    if (m_scattering) m_placed.push_back({position.x, position.z, element->radius * scale});
     for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true)) r->isStatic = true;
     return element;
 }
@@ -192,17 +204,26 @@ bool EnviroGenerator::CheckDistanceBetweenElement(const EnviroElement& element, 
     return FitsAt(element.radius, pos, scale);
 }
 
+namespace {
+// Closer than the two reaches together, on the ground plane.
+bool Overlaps(float dx, float dz, float required) { return required > 0.0f && dx * dx + dz * dz < required * required; }
+}  // namespace
+
 bool EnviroGenerator::FitsAt(float radius, const glm::vec3& pos, float scale) const {
+    const float reach = radius * scale;
+    if (m_scattering) {
+        for (const Placed& p : m_placed) {
+            if (Overlaps(pos.x - p.x, pos.z - p.z, reach + p.reach)) return false;
+        }
+        return true;
+    }
     if (!enviroContainer) return true;
     for (const auto& placed : enviroContainer->enviroElementList) {
         const EnviroElement* other = placed.get();
         if (!other) continue;
         const engine::Transform* t = other->transform();
         const glm::vec3 q = t->position();
-        const float required = radius * scale + other->radius * t->localScale().x;
-        const float dx = pos.x - q.x;
-        const float dz = pos.z - q.z;
-        if (required > 0.0f && dx * dx + dz * dz < required * required) return false;
+        if (Overlaps(pos.x - q.x, pos.z - q.z, reach + other->radius * t->localScale().x)) return false;
     }
     return true;
 }

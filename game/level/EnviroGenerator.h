@@ -95,8 +95,15 @@ private:
     // NaN for a template without an EnviroElement (it never fits).
     float FootprintRadius(const engine::Template& t);
 
+    // Where the placed decorations stand and how far they reach, mirrored from the container's list
+    // while a scattering runs: the overlap test then reads one flat array instead of every object.
+    struct Placed {
+        float x, z, reach;
+    };
     engine::Ref<RunnerLevel> m_level;
     std::unordered_map<const engine::TemplateEntry*, float> m_footprints;
+    std::vector<Placed> m_placed;
+    bool m_scattering = false;
 };
 
 }  // namespace Quillo

@@ -50,6 +50,7 @@ std::vector<engine::GameObject*> LevelGenerationManager::roadPieces() const {
 }
 
 void LevelGenerationManager::Clear() {
+    if (!m_spline) m_spline = GetComponent<BezierSpline>();
     if (m_spline) m_spline->Reset(30.0f, -30.0f);
     auto* t = transform();
     for (int i = t->childCount() - 1; i >= 0; --i) DestroyImmediate(t->GetChild(i)->gameObject());

@@ -29,7 +29,12 @@ void LevelPreview::Preview() {
 
 void LevelPreview::Clear() {
     if (!currentLevel) return;
-    if (LevelGenerationManager* manager = currentLevel->levelGenerationManager.get()) manager->Clear();
+    LevelGenerationManager* manager = currentLevel->levelGenerationManager.get();
+    if (!manager) return;
+    // The manager finds its spline only when it builds; clearing must reset it to the run-up even
+    // before the first build, or the preview's road would grow from an empty spline.
+    if (!manager->m_spline) manager->m_spline = manager->GetComponent<BezierSpline>();
+    manager->Clear();
 }
 
 }  // namespace Quillo

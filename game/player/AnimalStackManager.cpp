@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +15,7 @@
 #include "game/elements/AGameplayElement.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/Character.h"
+#include "game/player/PlayerController.h"
 
 namespace Quillo {
 
@@ -39,11 +39,17 @@ void AnimalStackManager::Awake() {
     subscriptions += onAnimalRemove.Subscribe([this](AnimalStackPart* a) { RemoveAnimalOfStack(a); });
     subscriptions += GameManager::onRevive.Subscribe([this] { SetAnimalIfReviving(); });
     subscriptions += GameManager::onLevelStart.Subscribe([this] { UpdateHeightOnStart(); });
+    if (!m_playerController) m_playerController = GetComponent<PlayerController>();
+    if (PlayerController* runner = m_playerController.get()) {
+        subscriptions += runner->onAnimalTriggerEnter.Subscribe([this](engine::Collider* c) { OnAnimalTriggerEnter(c); });
+    } else {
+        engine::Log::Error("AnimalStackManager - " + gameObject()->name() + " has no PlayerController: no animal can join");
+    }
 }
 
-void AnimalStackManager::OnTriggerEnter(engine::Collider* other) {
+void AnimalStackManager::OnAnimalTriggerEnter(engine::Collider* other) {
     engine::GameObject* go = other ? other->gameObject() : nullptr;
-    if (!go || go->layer() != engine::Layers::NameToLayer("Animal")) return;
+    if (!go) return;
     AnimalStackPart* part = go->GetComponentInParent<AnimalStackPart>();
     if (!part) {
         engine::Log::Error("AnimalStackManager - " + go->name() + " is on the layer Animal but has no AnimalStackPart");
@@ -147,9 +153,16 @@ engine::Routine AnimalStackManager::LoseRoutine() {
 void AnimalStackManager::SetAnimalIfReviving() {
     DropDeadEntries();
     auto& tower = m_animalsCurrentlyInStack;
-    // The topmost animal is left where it is.
-    for (std::size_t i = 0; i + 1 < tower.size(); ++i) {
-        if (AnimalStackPart* a = tower[i].get()) Destroy(a->gameObject(), 2.0f);
+    Level* level = OwnLevel(*this);
+    const ::Character* character = m_character.get();
+    for (std::size_t i = 0; i < tower.size(); ++i) {
+        AnimalStackPart* a = tower[i].get();
+        // The old tower stays where it fell instead of riding on with the character.
+        if (level && character && a->transform()->IsChildOf(character->transform())) {
+            a->transform()->SetParent(level->transform(), true);
+        }
+        // The topmost animal is left lying.
+        if (i + 1 < tower.size()) Destroy(a->gameObject(), 2.0f);
     }
     tower.clear();
 

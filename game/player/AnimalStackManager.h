@@ -44,7 +44,9 @@ public:
     Animal m_lastAnimal = Animal::elephant;
     bool m_hasLost = false;
 
-    const std::vector<engine::Ref<AnimalStackPart>>& animalsCurrentlyInStack() const { return m_animalsCurrentlyInStack; }
+    const std::vector<engine::Ref<AnimalStackPart>>& animalsCurrentlyInStack() const {
+        return m_animalsCurrentlyInStack;
+    }
     int count() const { return static_cast<int>(m_animalsCurrentlyInStack.size()); }
 
     void AddAnimalToStack(AnimalStackPart* animalToAdd);
@@ -56,10 +58,10 @@ public:
     void UpdateHeightAndCamera(float height);
 
     void Awake() override;
-    // The runner's trigger volume: an animal's collider on the layer "Animal" raises onAnimalAdded.
-    void OnTriggerEnter(engine::Collider* other) override;
 
 private:
+    // The runner's trigger met a collider on the layer "Animal": its animal joins through onAnimalAdded.
+    void OnAnimalTriggerEnter(engine::Collider* other);
     engine::Routine LoseRoutine();
     void DropDeadEntries();
 

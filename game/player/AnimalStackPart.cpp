@@ -37,9 +37,13 @@ void EraseRef(std::vector<engine::Ref<T>>& list, const T* item) {
 
 }  // namespace
 
-GameAssets* AnimalStackPart::assets() const { return m_assets ? m_assets : ApplicationManager::assets(); }
+GameAssets* AnimalStackPart::assets() const {
+    return m_assets ? m_assets : ApplicationManager::assets();
+}
 
-void AnimalStackPart::Start() { CollectRagdoll(); }
+void AnimalStackPart::Start() {
+    CollectRagdoll();
+}
 
 void AnimalStackPart::CollectRagdoll() {
     if (m_ragdollCollected) return;
@@ -104,7 +108,8 @@ void AnimalStackPart::Update() {
 
     // Leans toward the side it lags to, exaggerated.
     const glm::vec3 fromUnder = p - under->transform()->position();
-    const float angle = engine::Mathf::Clamp(engine::Vec3::SignedAngle(t->up(), fromUnder, engine::Vec3::forward), -45.0f, 45.0f);
+    const float angle =
+        engine::Mathf::Clamp(engine::Vec3::SignedAngle(t->up(), fromUnder, engine::Vec3::forward), -45.0f, 45.0f);
     const glm::vec3 targetEuler(0.0f, under->transform()->eulerAngles().y, angle * 1.75f);
     const glm::quat targetRotation = engine::Quat::Euler(targetEuler);
     if (glm::distance(t->eulerAngles(), targetEuler) > 3.0f) {

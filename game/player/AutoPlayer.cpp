@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
@@ -53,6 +54,13 @@ bool Blocked(const std::vector<engine::Ref<Box>>& boxes, float x, float y, float
         if (x - radius - kBlockMargin < r.x || x + radius + kBlockMargin > r.y) return true;
     }
     return false;
+}
+
+// The current level's runner is on its way (the run has started).
+bool RunnerPlaying(const GameManager& gm) {
+    const RunnerLevel* level = gm.level();
+    const PlayerController* runner = level ? level->player() : nullptr;
+    return runner && runner->playing() && gm.gameState() == GameState::InGame;
 }
 
 float OrthographicSize() {
@@ -131,26 +139,54 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
     onRunEnd.Raise(m_runs.back());
 }
 
+void AutoPlayer::BeginRun(Level* level, int levelIndex) {
+    m_lastStarted = level;
+    m_inRun = true;
+    m_runStart = engine::Time::time();
+    m_runLevelIndex = levelIndex;
+}
+
 void AutoPlayer::Update() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    Level* level = gm->currentLevel();
+    if (m_inRun && !m_lastStarted) {
+        // The level went away mid-run (reloaded from elsewhere): that run is void.
+        m_inRun = false;
+        Release();
+    }
     if (m_nextLevelAt >= 0.0 && engine::Time::time() >= m_nextLevelAt) {
         m_nextLevelAt = -1.0;
-        gm->SetTargetLevelAndLoadLevel();
+        // Only when nothing else (the end screens) has moved on meanwhile.
+        if (level && level == m_lastStarted.get() && !gm->inLoading()) gm->SetTargetLevelAndLoadLevel();
     }
-    Level* level = gm->currentLevel();
-    if (m_inRun || !level || gm->inLoading() || gm->gameState() == GameState::InGame || level == m_lastStarted.get()) {
+    if (m_inRun || !level || gm->inLoading() || level == m_lastStarted.get()) {
         m_readyTime = 0;
+        return;
+    }
+    if (RunnerPlaying(*gm)) {
+        // Started by someone else (a player, a screen): play it from here.
+        BeginRun(level, gm->currentLevelIndex());
         return;
     }
     m_readyTime += engine::Time::deltaTime();
     if (m_readyTime < startDelay) return;
+    engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
+    if (!m_startSlide) {
+        // A player starts with a sideways slide, which the main panel answers.
+        const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
+        Press(screen * 0.5f);
+        m_pointer.x += events.dragThreshold * 3.0f;
+        events.InjectPointerMove(kPointerId, m_pointer);
+        m_startSlide = true;
+        return;
+    }
+    Release();
+    m_startSlide = false;
     m_readyTime = 0;
-    m_lastStarted = level;
-    m_inRun = true;
-    m_runStart = engine::Time::time();
-    m_runLevelIndex = gm->currentLevelIndex();
-    gm->StartGame();
+    // Nothing answered the slide: make the call the main panel would make.
+    if (!RunnerPlaying(*gm)) gm->StartGame();
+    BeginRun(level, gm->currentLevelIndex());
 }
 
 void AutoPlayer::LateUpdate() {
@@ -183,7 +219,7 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     m_unsentPixels = 0;
 
     engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
-    if (!m_pressed) Press(screen * 0.5f);
+    if (!m_pressed) Press(PressPoint(*area, screen));
     const engine::ui::PointerEventData* p = events.GetPointer(kPointerId);
     const bool dragging = p && p->dragging;
     if (std::fabs(pixels) < 0.01f) return;
@@ -201,6 +237,16 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     }
     m_pointer.x = x;
     events.InjectPointerMove(kPointerId, m_pointer);
+}
+
+glm::vec2 AutoPlayer::PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen) {
+    // Somewhere down the middle where nothing above the slide area takes the touch.
+    for (float y : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+        const glm::vec2 p(screen.x * 0.5f, screen.y * y);
+        const engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost(p);
+        if (hit && hit->gameObject() == area.gameObject()) return p;
+    }
+    return screen * 0.5f;
 }
 
 void AutoPlayer::Press(glm::vec2 position) {

@@ -14,6 +14,10 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
+namespace Quillo::InputControllers {
+class SlideArea;
+}
+
 namespace Quillo {
 
 class Level;
@@ -33,8 +37,9 @@ public:
 
     // Seconds a loaded level waits before its run starts.
     float startDelay = 0.5f;
-    // Seconds after a run's end before the next level is requested; negative never requests one.
-    float nextLevelDelay = 1.5f;
+    // Seconds after a run's end before the next level is requested, unless something else has
+    // loaded one by then (the end screens do); negative never requests one.
+    float nextLevelDelay = 3.0f;
     // Largest change of the steering target per frame, in track units.
     float maxSteerPerFrame = 0.3f;
 
@@ -53,13 +58,16 @@ public:
     void LateUpdate() override;
 
 private:
+    void BeginRun(Level* level, int levelIndex);
     void OnLevelEnd(bool isWin);
     void Steer(PlayerController& runner, const LevelGenerationManager& track);
+    static glm::vec2 PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     void Press(glm::vec2 position);
     void Release();
 
     engine::Ref<Level> m_lastStarted;
     bool m_inRun = false;
+    bool m_startSlide = false;  // the starting slide is under way
     double m_runStart = 0;
     int m_runLevelIndex = -1;
     float m_readyTime = 0;

@@ -61,7 +61,8 @@ engine::Template AnimalTemplate(Quillo::Animal kind) {
 
 Quillo::AnimalAnimator* AnimatorOf(engine::GameObject* animal) {
     if (!animal) return nullptr;
-    if (auto* part = animal->GetComponent<Quillo::AnimalStackPart>(); part && part->m_animator) return part->m_animator.get();
+    if (auto* part = animal->GetComponent<Quillo::AnimalStackPart>(); part && part->m_animator)
+        return part->m_animator.get();
     return animal->GetComponentInChildren<Quillo::AnimalAnimator>(true);
 }
 
@@ -100,7 +101,9 @@ glm::vec4 ColorOr(const std::vector<glm::vec4>& list, std::size_t i, const glm::
 
 }  // namespace
 
-engine::Transform* Character::body() const { return m_body ? m_body->transform() : nullptr; }
+engine::Transform* Character::body() const {
+    return m_body ? m_body->transform() : nullptr;
+}
 
 void Character::Start() {
     if (const engine::Template t = AnimalTemplate(startingAnimal)) {
@@ -111,7 +114,9 @@ void Character::Start() {
     StartCoroutine(SpawnNeededAnimals());
 }
 
-void Character::OnDestroy() { m_levelStartSubscriptions.Clear(); }
+void Character::OnDestroy() {
+    m_levelStartSubscriptions.Clear();
+}
 
 engine::Routine Character::SpawnNeededAnimals() {
     co_await engine::WaitForSeconds(0.1f);
@@ -211,8 +216,8 @@ void Character::SetFever(bool v) {
     engine::Renderer* model = m_model.get();
     if (const engine::MaterialPtr m = model ? model->sharedMaterial() : nullptr) {
         const std::string fever(FEVER);
-        add(engine::Tweens::To([m, fever] { return m->GetFloat(fever); }, [m, fever](float x) { m->SetFloat(fever, x); },
-                               v ? 1.0f : 0.0f, d));
+        add(engine::Tweens::To([m, fever] { return m->GetFloat(fever); },
+                               [m, fever](float x) { m->SetFloat(fever, x); }, v ? 1.0f : 0.0f, d));
     }
 
     if (const ThemeProfile* theme = CurrentTheme()) {
@@ -225,7 +230,8 @@ void Character::SetFever(bool v) {
             const std::array<const char*, 3> sky = {"_SkyColor", "_HorizonColor", "_GroundColor"};
             for (std::size_t k = 0; k < sky.size(); ++k) {
                 const glm::vec4 normal = theme->skybox->GetColor(sky[k]);
-                add(ColorTo(engine::RenderSettings::skybox, sky[k], v ? ColorOr(fc.skyBoxColors, k, normal) : normal, d));
+                add(ColorTo(engine::RenderSettings::skybox, sky[k], v ? ColorOr(fc.skyBoxColors, k, normal) : normal,
+                            d));
             }
         }
         const glm::vec4 fogNormal = theme->fogColor;
@@ -274,7 +280,9 @@ void Character::CollectGeneric(Quillo::GenericCollectible* /*collectible*/, int 
     PlaySound("collectRight", 1.0f);
 }
 
-void Character::FootStep() { PlaySound("footStep", engine::Random::Range(0.3f, 0.5f)); }
+void Character::FootStep() {
+    PlaySound("footStep", engine::Random::Range(0.3f, 0.5f));
+}
 
 void Character::Highlight(bool fever) {
     if (m_highlightSequence && fever && m_highlightSequence.IsPlaying()) return;
@@ -296,7 +304,9 @@ void Character::Revive() {
     m_isAlive = true;
 }
 
-void Character::DelayKill() { StartCoroutine(DelayKillRoutine()); }
+void Character::DelayKill() {
+    StartCoroutine(DelayKillRoutine());
+}
 
 engine::Routine Character::DelayKillRoutine() {
     co_await engine::WaitForSeconds(0.075f);

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
 #include "game/player/AnimalKind.h"
 #include "game/player/ICharacter.h"

@@ -108,5 +108,9 @@ TEST(Screenshot, FirstLevelShowsSkyRoadAndFog) {
     EXPECT_TRUE(Differ("sky and road", sky, road));
     EXPECT_TRUE(Differ("sky and fog", sky, fog));
     EXPECT_TRUE(Differ("road and fog", road, fog));
-    EXPECT_GT(sky.b, sky.r) << "the sky is blue";
+    // A blue sky brighter than the road, not the camera's dark clear colour showing through a missing
+    // sky. (At 30 frames the launch cover is still fading out and dims the whole frame alike.)
+    const auto luma = [](const glm::vec3& c) { return glm::dot(c, glm::vec3(0.2126f, 0.7152f, 0.0722f)); };
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(luma(sky), luma(road) + 0.1f);
 }

@@ -47,13 +47,13 @@ struct ColliderEntry {
     int layer = 0;
     bool trigger = false;
     bool resolved = false;  // role and body decided at least once
+    bool rebind = false;    // a body came or went above it: find its body again
     bool refresh = false;   // own object's broadphase pairs must be re-filtered
     std::size_t slot = 0;   // index in the world's list
     float volume = 0.0f;
 
     // Caches that let an unchanged collider skip its sync.
     unsigned long long transformVersion = ~0ull;
-    std::uint64_t bodyGeneration = 0;
     std::uint64_t shapeRevision = ~0ull;
     glm::vec3 shapeScale{0.0f};
     std::vector<const Transform*> chain;  // from the collider's transform up to its body's (or the root)

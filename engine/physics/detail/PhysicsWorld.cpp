@@ -285,7 +285,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
         entry.body->setLinearVelocity(ToBt(rb->m_velocity));
         entry.body->setAngularVelocity(ToBt(rb->m_angularVelocity));
     }
-    ++m_bodyGeneration;
+    MarkSubtreeForRebind(*rb);
 }
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
@@ -299,12 +299,9 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     for (ColliderEntry* p : b->parts) {
         p->role = ColliderRole::None;
         p->body = nullptr;
-        p->resolved = false;
     }
-    for (ColliderEntry* t : b->triggers) {
-        t->body = nullptr;
-        t->resolved = false;
-    }
+    for (ColliderEntry* t : b->triggers) t->body = nullptr;
+    MarkSubtreeForRebind(*rb);
     if (b->inWorld) {
         WakeAround(*b->body);
         m_world->removeRigidBody(b->body.get());
@@ -312,7 +309,13 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     rb->m_entry = nullptr;
     m_bodies[b->slot].reset();
     m_holes = true;
-    ++m_bodyGeneration;
+}
+
+void PhysicsWorld::MarkSubtreeForRebind(const Rigidbody& rb) {
+    // Only colliders at or below a body's object can belong to it.
+    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true)) {
+        if (c->m_entry) c->m_entry->rebind = true;
+    }
 }
 
 void PhysicsWorld::Compact() {
@@ -388,29 +391,38 @@ void PhysicsWorld::Sync() {
     m_syncing = false;
 }
 
+void PhysicsWorld::SyncForQuery() {
+    Sync();
+    if (m_aabbsStale) {
+        m_world->updateAabbs();
+        m_aabbsStale = false;
+    }
+}
+
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     Collider* c = e.collider;
     const Transform* t = c->transform();
     const unsigned long long version = t->version();
     const int layer = c->gameObject()->layer();
+    const bool fresh = !e.resolved;
     const bool moved = version != e.transformVersion;
     const bool edited = c->m_shapeRevision != e.shapeRevision || c->SourceChanged();
-    const bool bodiesChanged = e.bodyGeneration != m_bodyGeneration;
-    if (e.resolved && !moved && !edited && !bodiesChanged && layer == e.layer) return;
+    const bool waiting = e.role == ColliderRole::None && e.shape != nullptr;  // lost its body
+    if (!fresh && !moved && !edited && !e.rebind && !waiting && layer == e.layer) return;
 
     BodyEntry* body = e.body;
-    if (!e.resolved || bodiesChanged || (moved && !ChainStillValid(e))) body = ResolveBody(e);
+    if (fresh || e.rebind || (moved && !ChainStillValid(e))) body = ResolveBody(e);
+    e.rebind = false;
     e.transformVersion = version;
-    e.bodyGeneration = m_bodyGeneration;
     const bool layerChanged = layer != e.layer;
     e.layer = layer;
     const glm::vec3 scale = t->lossyScale();
-    const bool rescaled = scale != e.shapeScale;
+    const bool reshape = fresh || edited || scale != e.shapeScale;
     const bool trigger = c->isTrigger();
 
-    if (!e.resolved || edited || rescaled || body != e.body || trigger != e.trigger) {
+    if (reshape || waiting || body != e.body || trigger != e.trigger) {
         Detach(e);
-        if (!e.resolved || edited || rescaled) {
+        if (reshape) {
             e.shape = c->BuildShape(scale);
             if (e.shape) e.shape->setUserPointer(&e);
             e.shapeScale = scale;
@@ -530,7 +542,7 @@ BodyEntry* PhysicsWorld::ResolveBody(ColliderEntry& e) {
 }
 
 bool PhysicsWorld::ChainStillValid(const ColliderEntry& e) const {
-    // Any body coming or going bumps the generation, so only the hierarchy needs checking.
+    // A body coming or going marks its subtree for a rebind, so only the hierarchy needs checking.
     const Transform* t = e.collider->transform();
     for (const Transform* link : e.chain) {
         if (t != link) return false;
@@ -664,7 +676,7 @@ void PhysicsWorld::UpdatePartPoses(BodyEntry& b) {
         b.compound->updateChildTransform(static_cast<int>(i), MakeTransform(b.parts[i]->position, b.parts[i]->rotation), false);
     }
     b.compound->recalculateLocalAabb();
-    m_world->updateSingleAabb(b.body.get());
+    m_aabbsStale = true;
 }
 
 void PhysicsWorld::SyncBodyPose(BodyEntry& b) {
@@ -682,7 +694,7 @@ void PhysicsWorld::SyncBodyPose(BodyEntry& b) {
         body->setInterpolationWorldTransform(pose);
         body->activate(true);
     }
-    m_world->updateSingleAabb(body);
+    m_aabbsStale = true;  // bodies are awake: updateAabbs covers them
     b.transformVersion = t->version();
     b.teleport = false;
 }
@@ -760,19 +772,22 @@ void PhysicsWorld::Step(float dt) {
         ApplyForces(*b, dt);
     }
     m_world->stepSimulation(dt, 0, dt);
-    WriteBack();
-    // Triggers riding on dynamic bodies follow them before overlaps are measured.
-    for (auto& e : m_colliders) {
-        if (e->role == ColliderRole::Trigger && e->body && !e->body->kinematic) SyncCollider(*e);
+    m_aabbsStale = false;
+    if (WriteBack()) {
+        // Things moved during the step: triggers riding on dynamic bodies follow them, and the
+        // pairs are brought up to date before overlaps are measured.
+        for (auto& e : m_colliders) {
+            if (e->role == ColliderRole::Trigger && e->body && !e->body->kinematic) SyncCollider(*e);
+        }
+        m_world->updateAabbs();
+        m_world->computeOverlappingPairs();
     }
-    m_world->updateAabbs();
-    m_world->computeOverlappingPairs();
     m_triggers.Update(CollectOverlaps());
     m_triggers.Deliver();
     m_stepping = false;
 }
 
-void PhysicsWorld::WriteBack() {
+bool PhysicsWorld::WriteBack() {
     std::vector<std::pair<int, BodyEntry*>> order;
     for (auto& b : m_bodies) {
         if (b->kinematic || !b->inWorld) continue;
@@ -788,6 +803,7 @@ void PhysicsWorld::WriteBack() {
         b->rigidbody->transform()->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     }
     for (auto& [depth, b] : order) b->transformVersion = b->rigidbody->transform()->version();
+    return !order.empty();
 }
 
 std::vector<Overlap> PhysicsWorld::CollectOverlaps() {
@@ -838,7 +854,7 @@ void PhysicsWorld::AddObject(btCollisionObject* obj) { m_world->addCollisionObje
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
-    Sync();
+    SyncForQuery();
     btSphereShape sphere(std::max(radius, kMinQueryRadius));
     const PlacedShape probe{nullptr, &sphere, btTransform(btQuaternion::getIdentity(), ToBt(center))};
     btVector3 lo, hi;
@@ -869,9 +885,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return false;
-    Sync();
+    SyncForQuery();
     const glm::vec3 dir = direction / len;
-    const float reach = std::min(maxDistance, 1e6f);  // an infinite ray still needs an end point
+    const float reach = std::min(maxDistance, 1e5f);  // an infinite ray still needs an end point
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * reach);
     RayCollector collector(layerMask, HitsTriggers(triggers));

@@ -49,6 +49,7 @@ public:
     void RefreshPairs(BodyEntry& b);
 
 private:
+    void SyncForQuery();  // Sync, and bounds fresh for the broadphase
     void SyncSettings();
     void ApplyMoves();
     void Compact();
@@ -56,6 +57,7 @@ private:
     void Detach(ColliderEntry& e);
     void Attach(ColliderEntry& e, BodyEntry* body);
     BodyEntry* ResolveBody(ColliderEntry& e);
+    void MarkSubtreeForRebind(const Rigidbody& rb);
     bool ChainStillValid(const ColliderEntry& e) const;
     void RelativePose(const ColliderEntry& e, glm::vec3& p, glm::quat& r) const;
     void WorldPose(const ColliderEntry& e, glm::vec3& p, glm::quat& r) const;
@@ -63,7 +65,7 @@ private:
     void SyncBodyPose(BodyEntry& b);
     void ApplyForces(BodyEntry& b, float dt);
     void ApplyDamping(BodyEntry& b, float dt);
-    void WriteBack();
+    bool WriteBack();  // true when a dynamic body moved
     std::vector<Overlap> CollectOverlaps();
     void WakeAround(const btCollisionObject& obj);
     void AddObject(btCollisionObject* obj);
@@ -82,12 +84,12 @@ private:
     std::vector<BodyEntry*> m_writeOrder;
     TriggerTracker m_triggers;
     std::uint64_t m_nextSerial = 1;
-    std::uint64_t m_bodyGeneration = 1;  // bumped whenever a body comes or goes
     std::uint64_t m_settingsVersion = 0;
     float m_dt;
     bool m_stepping = false;
     bool m_syncing = false;
-    bool m_holes = false;  // null slots waiting for Compact
+    bool m_holes = false;       // null slots waiting for Compact
+    bool m_aabbsStale = false;  // bodies moved since Bullet last updated their bounds
 };
 
 }  // namespace engine::physics

@@ -83,3 +83,27 @@ TEST_F(ColliderTest, MeshEditsRebuildTheShape) {
     grid->SetTriangles({});
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
 }
+
+TEST_F(ColliderTest, ReparentedCollidersMoveToTheirNewBody) {
+    GameObject* a = Spawn("a", {0, 0, 0});
+    Rigidbody* bodyA = AddBody(a, true);
+    GameObject* b = Spawn("b", {10, 0, 0});
+    Rigidbody* bodyB = AddBody(b, true);
+    GameObject* part = Spawn("part", {0, 0, 0}, a->transform());
+    AddSphere(part, 0.5f);
+    auto hitBody = [](const glm::vec3& from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, {0, -1, 0}, hit) ? hit.rigidbody : nullptr;
+    };
+    EXPECT_EQ(hitBody({0, 5, 0}), bodyA);
+    part->transform()->SetParent(b->transform(), false);  // now at b's origin
+    EXPECT_EQ(hitBody({10, 5, 0}), bodyB);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    part->transform()->SetParent(nullptr);
+    EXPECT_EQ(hitBody({10, 5, 0}), nullptr);
+    EXPECT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}));  // a static collider now
+    // Moving the old body no longer moves the part.
+    b->transform()->SetPosition({20, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}));
+}

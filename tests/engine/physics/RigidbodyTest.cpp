@@ -28,6 +28,27 @@ TEST_F(RigidbodyTest, FallingBoxComesToRestOnStaticBoxAndOnTriangleMesh) {
     EXPECT_EQ(slab->transform()->position(), glm::vec3(0, -0.5f, 0));  // static things never move
 }
 
+TEST_F(RigidbodyTest, BoxesSlideOverATessellatedMeshWithoutCatchingOnInnerEdges) {
+    Spawn("track", {0, 0, 0})->AddComponent<MeshCollider>()->SetSharedMesh(GridMesh(60, 60));
+    std::vector<Rigidbody*> boxes;
+    for (int k = 0; k < 5; ++k) boxes.push_back(DynamicBox("b", {-25.0f, 0.3f, -10.0f + 5.0f * k}, glm::vec3(0.6f)));
+    Frames(60);
+    for (Rigidbody* rb : boxes) rb->SetVelocity({8.0f, 0, 0});
+    float maxRise = 0.0f, maxSpin = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        for (Rigidbody* rb : boxes) {
+            maxRise = std::max(maxRise, rb->velocity().y);
+            maxSpin = std::max(maxSpin, glm::length(rb->angularVelocity()));
+        }
+    }
+    // Catching on the edges between triangles throws boxes up and over (several m/s and
+    // radians per second); smoothed edges leave them sliding flat.
+    EXPECT_LT(maxRise, 0.5f);
+    EXPECT_LT(maxSpin, 4.0f);
+    for (Rigidbody* rb : boxes) EXPECT_GT(rb->transform()->position().x, -23.0f);  // they did slide
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDefined) {
     struct Case {
         ForceMode mode;

@@ -12,7 +12,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/services/Haptics.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
@@ -22,6 +21,7 @@
 #include "game/player/ICharacter.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SlideArea.h"
 #include "game/track/BezierSpline.h"
 #include "tests/support/GameHarness.h"
 
@@ -70,18 +70,16 @@ struct RunnerTest : ::testing::Test {
     }
     // One frame of the headless loop: exactly one fixed step.
     void Step(int n = 1) { h.Frames(n); }
-    // A sideways drag of `units` track units at sensitivity 1, made in one frame; the finger lifts in
-    // the next one (a lift clears a drag not read yet).
+    // A sideways drag of `units` track units at sensitivity 1, handed straight to the gameplay slide
+    // area (the menu's panels may cover it in this scene), read in the next frame.
     void Drag(float units) {
         const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
         const float orthographicSize = engine::Camera::main() ? engine::Camera::main()->orthographicSize : 5.0f;
-        const glm::vec2 from = screen * 0.5f;
-        const glm::vec2 to = from + glm::vec2(units * screen.y / (2.0f * orthographicSize), 0.0f);
-        auto& events = engine::ui::EventSystem::Get();
-        events.InjectPointerDown(7, from);
-        events.InjectPointerMove(7, to);
+        engine::ui::PointerEventData e;
+        e.position = screen * 0.5f;
+        e.delta = {units * screen.y / (2.0f * orthographicSize), 0.0f};
+        InputControllers::InputManager::singleton->m_slideArea->OnDrag(e);
         Step();
-        events.InjectPointerUp(7, to);
     }
 
     test::GameHarness h;

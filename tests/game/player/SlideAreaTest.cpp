@@ -158,9 +158,9 @@ TEST_F(SlideAreaTest, MoveDeltaScalesWithTheSensitivity) {
 
 TEST_F(SlideAreaTest, ASecondInputManagerRemovesItself) {
     InputManager* first = InputManager::singleton.get();
-    engine::GameObject* second = engine::GameObject::Create("SecondInput");
+    engine::Ref<engine::GameObject> second = engine::GameObject::Create("SecondInput");
     second->AddComponent<InputManager>();
     Frame();
     EXPECT_EQ(InputManager::singleton.get(), first);
-    EXPECT_FALSE(second->alive());
+    EXPECT_FALSE(second);
 }

@@ -33,14 +33,6 @@ using State = GameManager::GameState;
 
 struct MainSceneFixture {
     MainSceneFixture() {
-        // Wires the canvas unless the scene builder already does.
-        h.world.RegisterScene("MainScene", 1, [this] {
-            Content::BuildMainScene(h.content);
-            for (engine::GameObject* go : engine::World::Get().activeScene()->GetRootGameObjects()) {
-                auto* manager = go->GetComponent<Scene::MainScene::MainSceneManager>();
-                if (manager && !manager->m_UIManager) manager->m_UIManager = Content::BuildMainCanvas();
-            }
-        });
         h.BootAndSettle();
         h.Frames(4);
     }
