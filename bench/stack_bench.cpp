@@ -6,7 +6,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "content/ContentData.h"
 #include "content/GameContent.h"
 #include "content/animals/AnimalTemplates.h"
 #include "engine/core/Log.h"
@@ -25,13 +24,9 @@
 
 namespace {
 
-// The animal content and the riding runner, also where the game's content set-up does not add
-// them yet.
+// The riding runner, also where the level template does not add the character and tower yet.
 void AddAnimalContent(Quillo::Content::GameContent& content) {
     auto& registry = engine::TemplateRegistry::Get();
-    if (!registry.Find("Dog")) Quillo::Content::RegisterAnimalTemplates();
-    if (content.assets->animalsTemplates.empty())
-        content.assets->LoadFromFile(Quillo::Content::DataDir() + "/catalogue.json");
     for (const engine::Template& level : content.assets->gameLevels) {
         const engine::TemplateBuilder original = level.entry()->builder;
         registry.Register(

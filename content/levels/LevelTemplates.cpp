@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ContentData.h"
+#include "content/animals/AnimalTemplates.h"
 #include "content/enviro/EnviroTemplates.h"
 #include "content/player/PlayerTemplates.h"
 #include "engine/camera/VirtualCamera.h"
@@ -69,6 +70,7 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
     // It comes after the track so the generation hands over each step's limits before it moves.
     engine::GameObject* runner = engine::GameObject::Create("Runner", root.transform());
     PlayerController* player = BuildRunner(*runner);
+    AttachCharacterAndStack(*runner);
     player->m_splineToFollow = spline;
     level->m_player = player;
     // The run's cameras ride with the runner, so they turn with the track, and frame its camera target.

@@ -15,6 +15,10 @@ void PlaceholderMainPanel::Awake() {
     if (m_startBtn) subscriptions += m_startBtn->onClick.Subscribe([this] { OnClickStartBtn(); });
     subscriptions += GameManager::onLevelLoaded.Subscribe([this] { UpdateLevelText(); });
     subscriptions += GameManager::onLevelEnd.Subscribe([this](bool isWin) { OnLevelEnd(isWin); });
+    // A run started by a first slide on the road, not by the button, also puts the menu away.
+    subscriptions += GameManager::onLevelStart.Subscribe([this] {
+        if (gameObject()->activeInHierarchy()) Close(0, false);
+    });
 }
 
 void PlaceholderMainPanel::OnEnable() {

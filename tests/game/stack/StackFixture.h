@@ -5,7 +5,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "content/ContentData.h"
 #include "content/animals/AnimalTemplates.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -21,13 +20,10 @@
 
 namespace Quillo::test {
 
-// The animal templates and the runner's character and tower, also where the game's content set-up
-// does not add them yet. Both steps are idempotent.
+// The runner's character and tower, also where the level template does not add them yet
+// (AttachCharacterAndStack leaves a runner that has them as it is).
 inline void EnsureAnimalContent(GameHarness& h) {
     auto& registry = engine::TemplateRegistry::Get();
-    if (!registry.Find("Dog")) Content::RegisterAnimalTemplates();
-    if (h.content.assets->animalsTemplates.empty())
-        h.content.assets->LoadFromFile(Content::DataDir() + "/catalogue.json");
     for (const engine::Template& level : h.content.assets->gameLevels) {
         const engine::TemplateBuilder original = level.entry()->builder;
         registry.Register(
