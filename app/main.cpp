@@ -89,7 +89,8 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
         j["levelsLost"] = facts.levelsLost;
         auto runs = nlohmann::ordered_json::array();
         for (const auto& r : facts.runs) {
-            runs.push_back({{"level", r.levelIndex}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds}});
+            runs.push_back({{"level", r.levelIndex}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds},
+                            {"largestTowerWeight", r.largestTowerWeight}});
         }
         j["runs"] = std::move(runs);
     }

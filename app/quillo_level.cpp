@@ -18,6 +18,10 @@
 
 #include "content/GameContent.h"
 #include "content/levels/ToolLevel.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameDatas.h"
+#include "game/player/AutoPlayer.h"
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/TempDir.h"
@@ -206,6 +210,67 @@ int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& b
 
 }  // namespace
 
+// Plays level `index` headless with the autoplay bot, as a fresh player whose progress is at that
+// level. Returns false when the run did not end within the time limit.
+bool CheckLevel(int index, Quillo::AutoPlayer::Run& result) {
+    engine::io::TempDir scratch;
+    engine::io::Paths::SetDataDirOverride(scratch.path());
+    Quillo::GameDatas::SavedDatas progress;
+    progress.levelProgression = index;
+    Quillo::GameDatas::SavedDatas::SaveDatas(progress);
+    bool ended = false;
+    {
+        Quillo::Content::GameContent content;
+        engine::World world;
+        content.Load();
+        content.RegisterScenes();
+        world.LoadSceneImmediate("InitScene");
+        engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
+        go->DontDestroyOnLoad();
+        auto* bot = go->AddComponent<Quillo::AutoPlayer>();
+        bot->nextLevelDelay = -1;
+        for (int frame = 0; frame < 60 * 180 && bot->runs().empty(); ++frame) world.Step(1.0 / 60.0);
+        if (!bot->runs().empty()) {
+            result = bot->runs().front();
+            ended = true;
+        }
+        world.Quit();
+    }
+    engine::io::Paths::ClearDataDirOverride();
+    return ended;
+}
+
+int CheckAll(const std::string& jsonFile) {
+    int levels = 0;
+    {
+        Quillo::Content::GameContent content;
+        engine::World world;
+        content.Load();
+        levels = static_cast<int>(content.assets->levels().size());
+    }
+    auto list = nlohmann::ordered_json::array();
+    int failures = 0;
+    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}\n", "level", "bot", "seconds", "tower weight");
+    for (int i = 0; i < levels; ++i) {
+        Quillo::AutoPlayer::Run run;
+        const bool ended = CheckLevel(i, run);
+        const std::string verdict = ended && run.won ? "won" : "lost";
+        failures += verdict == "won" ? 0 : 1;
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}\n", i, verdict, run.seconds, run.largestTowerWeight);
+        list.push_back({{"level", i}, {"bot", verdict}, {"seconds", run.seconds},
+                        {"largestTowerWeight", run.largestTowerWeight}, {"ended", ended}});
+    }
+    if (!jsonFile.empty()) {
+        std::ofstream out(jsonFile);
+        out << list.dump(2) << "\n";
+        if (!out) {
+            engine::Log::Error("quillo-level: cannot write " + jsonFile);
+            return 1;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     CLI::App cli{"quillo-level - tools for Quillo's level designers"};
     cli.require_subcommand(1);
@@ -221,7 +286,14 @@ int main(int argc, char** argv) {
     preview->add_option("--size", window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
     std::optional<float> runnerAt;
     preview->add_option("--runner-at", runnerAt, "Show instead what the player sees at this spline distance");
+    std::string jsonFile;
+    auto* check = cli.add_subcommand("check", "Let the bot play every level of the catalogue headless; exit 1 if one is lost");
+    check->add_option("--json", jsonFile, "Also write the results as a JSON list");
     CLI11_PARSE(cli, argc, argv);
+    if (check->parsed()) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        return CheckAll(jsonFile);
+    }
     if (runnerAt && preview->count("--size") == 0) window = "540x960";
 
     // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.

@@ -1,5 +1,7 @@
 #include "game/player/AutoPlayer.h"
 
+#include "game/player/AnimalStackManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +136,7 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
     run.levelIndex = m_runLevelIndex;
     run.won = isWin;
     run.seconds = static_cast<float>(engine::Time::time() - m_runStart);
+    run.largestTowerWeight = m_largestTowerWeight;
     m_runs.push_back(run);
     if (nextLevelDelay >= 0.0f) m_nextLevelAt = engine::Time::time() + nextLevelDelay;
     onRunEnd.Raise(m_runs.back());
@@ -144,12 +147,18 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_inRun = true;
     m_runStart = engine::Time::time();
     m_runLevelIndex = levelIndex;
+    m_largestTowerWeight = 0;
 }
 
 void AutoPlayer::Update() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     Level* level = gm->currentLevel();
+    if (m_inRun && level) {
+        if (auto* stack = level->GetComponentInChildren<AnimalStackManager>()) {
+            m_largestTowerWeight = std::max(m_largestTowerWeight, stack->currentTowerWeight);
+        }
+    }
     if (m_inRun && !m_lastStarted) {
         // The level went away mid-run (reloaded from elsewhere): that run is void.
         m_inRun = false;

@@ -30,6 +30,7 @@ public:
         int levelIndex = -1;
         bool won = false;
         float seconds = 0;  // game time from the start of the run to its end
+        float largestTowerWeight = 0;
     };
 
     // Finger id of the bot's drags, apart from the mouse and real fingers.
@@ -44,6 +45,8 @@ public:
     float maxSteerPerFrame = 0.3f;
 
     const std::vector<Run>& runs() const { return m_runs; }
+    // The heaviest the tower has been in the run under way.
+    float largestTowerWeight() const { return m_largestTowerWeight; }
     int levelsWon() const;
     int levelsLost() const;
     // Raised when a run ends, after it is recorded.
@@ -77,6 +80,7 @@ private:
     bool m_pressed = false;
     glm::vec2 m_pointer{0.0f};
     float m_unsentPixels = 0;  // movement held back until it can start a drag
+    float m_largestTowerWeight = 0;
 };
 
 }  // namespace Quillo
