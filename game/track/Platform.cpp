@@ -65,14 +65,7 @@ void Platform::GenerateMesh(const BezierSpline& spline) {
     const auto f = static_cast<std::uint32_t>(capStart);
     triangles.insert(triangles.end(), {f, f + 2, f + 1, f + 2, f, f + 3});
 
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = gameObject()->name();
-    mesh->vertices = std::move(vertices);
-    mesh->SetTriangles(std::move(triangles), 0);
-    mesh->uv = std::move(uvs);
-    mesh->RecalculateNormals();
-    mesh->RecalculateBounds();
-    Filter().sharedMesh = std::move(mesh);
+    InstallMesh(std::move(vertices), std::move(triangles), std::move(uvs));
 }
 
 }  // namespace Quillo

@@ -66,14 +66,7 @@ void Slope::GenerateMesh(const BezierSpline& spline) {
         }
     }
 
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = gameObject()->name();
-    mesh->vertices = std::move(vertices);
-    mesh->SetTriangles(std::move(triangles), 0);
-    mesh->uv = std::move(uvs);
-    mesh->RecalculateNormals();
-    mesh->RecalculateBounds();
-    Filter().sharedMesh = std::move(mesh);
+    InstallMesh(std::move(vertices), std::move(triangles), std::move(uvs));
 }
 
 }  // namespace Quillo

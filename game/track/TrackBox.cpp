@@ -1,6 +1,7 @@
 #include "game/track/TrackBox.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -85,6 +86,18 @@ engine::MeshFilter& TrackBox::Filter() {
     if (!m_meshFilter) m_meshFilter = GetComponent<engine::MeshFilter>();
     if (!m_meshFilter) m_meshFilter = gameObject()->AddComponent<engine::MeshFilter>();
     return *m_meshFilter;
+}
+
+void TrackBox::InstallMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> triangles,
+                           std::vector<glm::vec2> uvs) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = gameObject()->name();
+    mesh->vertices = std::move(vertices);
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->uv = std::move(uvs);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    Filter().sharedMesh = std::move(mesh);
 }
 
 }  // namespace Quillo

@@ -5,6 +5,9 @@
 //
 // Lateral positions of the element are positive to the RIGHT of travel (the spline's side vector
 // points left, so they enter the geometry negated).
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -56,6 +59,8 @@ protected:
     // False (with an error line) when no mesh can be built.
     bool CanBuild(const BezierSpline& spline, const char* who) const;
     engine::MeshFilter& Filter();
+    // A fresh mesh named after the object, with normals and bounds, becomes the object's mesh.
+    void InstallMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> triangles, std::vector<glm::vec2> uvs);
 
     float m_positionX = 0;  // centre's offset from the centre line, positive to the right
     float m_positionY = 0;  // underside's height above the road surface
