@@ -135,6 +135,20 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         }
     }
 
+    // Particles and 3D text: generated each frame, seen from both sides.
+    auto pushDoubleSided = [&](std::shared_ptr<const Mesh> mesh, const Material* material, const glm::mat4& model,
+                               const Bounds& wb, std::uint32_t uiTexture) {
+        DrawCommand cmd;
+        cmd.mesh = std::move(mesh);
+        cmd.material = material;
+        cmd.model = model;
+        cmd.distance = glm::length(wb.center - f.position);
+        cmd.queue = material->queue();
+        cmd.doubleSided = true;
+        cmd.uiTexture = uiTexture;
+        push(std::move(cmd));
+    };
+
     for (ParticleSystem* ps : ParticleSystem::all()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 || !LayerVisible(cam, ps->gameObject()->layer())) continue;
         auto mesh = ps->BuildMesh();
@@ -142,14 +156,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         const glm::mat4 model = world ? glm::mat4(1.0f) : ps->transform()->localToWorldMatrix();
         const Bounds wb = TransformBounds(ps->meshBounds(), model);
         if (!visible(wb, false)) continue;
-        DrawCommand cmd;
-        cmd.mesh = mesh;
-        cmd.material = ps->renderMaterial().get();
-        cmd.model = model;
-        cmd.distance = glm::length(wb.center - f.position);
-        cmd.queue = cmd.material->queue();
-        cmd.doubleSided = true;
-        push(std::move(cmd));
+        pushDoubleSided(mesh, ps->renderMaterial().get(), model, wb, 0);
     }
 
     for (TextMesh* tm : TextMesh::all()) {
@@ -159,15 +166,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         const glm::mat4& model = tm->transform()->localToWorldMatrix();
         const Bounds wb = TransformBounds(mesh->bounds(), model);
         if (!visible(wb, false)) continue;
-        DrawCommand cmd;
-        cmd.mesh = mesh;
-        cmd.material = tm->renderMaterial().get();
-        cmd.model = model;
-        cmd.distance = glm::length(wb.center - f.position);
-        cmd.queue = cmd.material->queue();
-        cmd.doubleSided = true;
-        cmd.uiTexture = tm->renderFont()->atlas();
-        push(std::move(cmd));
+        pushDoubleSided(mesh, tm->renderMaterial().get(), model, wb, tm->renderFont()->atlas());
     }
 
     // Opaque front to back (less overdraw), transparent back to front (correct blending).
