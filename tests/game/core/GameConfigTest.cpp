@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/RemoteSettings.h"
+#include "content/ContentData.h"
 #include "game/core/GameConfig.h"
 
 using engine::LogCapture;
@@ -16,8 +17,7 @@ using Banner = GameConfig::AdsSettings::Banner;
 
 namespace {
 
-const std::string kShippedConfig =
-    (std::filesystem::path(__FILE__).parent_path() / "../../../content/data/config.json").lexically_normal().string();
+const std::string kShippedConfig = Quillo::Content::DataDir() + "/config.json";
 
 TEST(GameConfigTest, DefaultsOfEverySection) {
     const GameConfig c;
