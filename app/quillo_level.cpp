@@ -210,15 +210,21 @@ int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& b
 
 }  // namespace
 
-// Plays level `index` headless with the autoplay bot, as a fresh player whose progress is at that
-// level. Returns false when the run did not end within the time limit.
-bool CheckLevel(int index, Quillo::AutoPlayer::Run& result) {
+// What one headless run of a level gave, and what the level held for the taking.
+struct LevelRun {
+    bool ended = false;
+    Quillo::AutoPlayer::Run run;
+};
+
+// Plays level `index` headless with the autoplay bot (or the careless random one), as a fresh player
+// whose progress is at that level. `ended` stays false when the run did not end within the time limit.
+LevelRun CheckLevel(int index, bool randomSteering) {
     engine::io::TempDir scratch;
     engine::io::Paths::SetDataDirOverride(scratch.path());
     Quillo::GameDatas::SavedDatas progress;
     progress.levelProgression = index;
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
-    bool ended = false;
+    LevelRun result;
     {
         Quillo::Content::GameContent content;
         engine::World world;
@@ -229,15 +235,17 @@ bool CheckLevel(int index, Quillo::AutoPlayer::Run& result) {
         go->DontDestroyOnLoad();
         auto* bot = go->AddComponent<Quillo::AutoPlayer>();
         bot->nextLevelDelay = -1;
+        bot->randomSteering = randomSteering;
+        bot->randomSeed = 7919u * static_cast<unsigned>(index + 1);
         for (int frame = 0; frame < 60 * 180 && bot->runs().empty(); ++frame) world.Step(1.0 / 60.0);
         if (!bot->runs().empty()) {
-            result = bot->runs().front();
-            ended = true;
+            result.run = bot->runs().front();
+            result.ended = true;
         }
         world.Quit();
     }
     engine::io::Paths::ClearDataDirOverride();
-    return ended;
+    return result;
 }
 
 int CheckAll(const std::string& jsonFile) {
@@ -250,15 +258,28 @@ int CheckAll(const std::string& jsonFile) {
     }
     auto list = nlohmann::ordered_json::array();
     int failures = 0;
-    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}\n", "level", "bot", "seconds", "tower weight");
+    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>6}  {:>5}  {:>7}\n", "level", "bot", "seconds",
+                             "tower weight", "coins", "keys", "random");
     for (int i = 0; i < levels; ++i) {
-        Quillo::AutoPlayer::Run run;
-        const bool ended = CheckLevel(i, run);
-        const std::string verdict = ended && run.won ? "won" : "lost";
-        failures += verdict == "won" ? 0 : 1;
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}\n", i, verdict, run.seconds, run.largestTowerWeight);
-        list.push_back({{"level", i}, {"bot", verdict}, {"seconds", run.seconds},
-                        {"largestTowerWeight", run.largestTowerWeight}, {"ended", ended}});
+        const LevelRun played = CheckLevel(i, false);
+        const LevelRun careless = CheckLevel(i, true);
+        const bool won = played.ended && played.run.won;
+        const bool randomWon = careless.ended && careless.run.won;
+        // A level fails the check when the bot loses it, or when steering at random wins it too.
+        failures += (won && !randomWon) ? 0 : 1;
+        const Quillo::AutoPlayer::Run& run = played.run;
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>6}  {:>5}  {:>7}\n", i, won ? "won" : "lost",
+                                 run.seconds, run.largestTowerWeight, run.softCurrencyCollected, run.keysCollected,
+                                 randomWon ? "won" : "lost");
+        list.push_back({{"level", i},
+                        {"bot", won ? "won" : "lost"},
+                        {"seconds", run.seconds},
+                        {"largestTowerWeight", run.largestTowerWeight},
+                        {"softCurrencyCollected", run.softCurrencyCollected},
+                        {"keysCollected", run.keysCollected},
+                        {"ended", played.ended},
+                        {"random", randomWon ? "won" : "lost"},
+                        {"randomSeconds", careless.run.seconds}});
     }
     if (!jsonFile.empty()) {
         std::ofstream out(jsonFile);
@@ -287,7 +308,7 @@ int main(int argc, char** argv) {
     std::optional<float> runnerAt;
     preview->add_option("--runner-at", runnerAt, "Show instead what the player sees at this spline distance");
     std::string jsonFile;
-    auto* check = cli.add_subcommand("check", "Let the bot play every level of the catalogue headless; exit 1 if one is lost");
+    auto* check = cli.add_subcommand("check", "Let the bot and a random-steering bot play every level headless; exit 1 if the bot loses one or the random one wins one");
     check->add_option("--json", jsonFile, "Also write the results as a JSON list");
     CLI11_PARSE(cli, argc, argv);
     if (check->parsed()) {

@@ -2,6 +2,7 @@
 
 #include "content/ContentData.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/elements/ElementTemplates.h"
 #include "content/enviro/EnviroTemplates.h"
 #include "content/levels/LevelTemplates.h"
 #include "content/player/PlayerTemplates.h"
@@ -30,6 +31,7 @@ void GameContent::RegisterTemplates() {
     RegisterTrackTemplates();
     RegisterPlayerTemplates();
     RegisterAnimalTemplates();
+    RegisterElementTemplates();
     RegisterEnviroTemplates();
     RegisterLevelTemplates();
 }

@@ -12,6 +12,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/core/RunFeed.h"
 #include "game/elements/AGameplayElement.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/Character.h"
@@ -95,6 +96,9 @@ void AnimalStackManager::AddAnimalToStack(AnimalStackPart* animalToAdd) {
 
     currentTowerWeight += animalToAdd->inGameWeight;
     UpdateHeightAndCamera(animalToAdd->inGameWeight);
+    // The starting animals join before the run; only pickups on the way count toward a fever.
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->gameState() == GameManager::GameState::InGame) RunFeed::onFeverGain.Raise();
 }
 
 void AnimalStackManager::RemoveAnimalOfStack(AnimalStackPart* animalToRemove) {

@@ -137,6 +137,10 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
     run.won = isWin;
     run.seconds = static_cast<float>(engine::Time::time() - m_runStart);
     run.largestTowerWeight = m_largestTowerWeight;
+    if (const Level* level = m_lastStarted.get()) {
+        run.softCurrencyCollected = level->softCurrencyCollected();
+        run.keysCollected = level->keyCollected();
+    }
     m_runs.push_back(run);
     if (nextLevelDelay >= 0.0f) m_nextLevelAt = engine::Time::time() + nextLevelDelay;
     onRunEnd.Raise(m_runs.back());
@@ -148,6 +152,8 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_runStart = engine::Time::time();
     m_runLevelIndex = levelIndex;
     m_largestTowerWeight = 0;
+    m_random.seed(randomSeed);
+    m_randomLaneUntil = -1;
 }
 
 void AutoPlayer::Update() {
@@ -219,7 +225,7 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     // This frame's delta reaches the target in the next fixed step: steer from where it will be.
     const float expected = engine::Mathf::Clamp(runner.targetPosX() + area->delta().x * gain, runner.xLimitMin(),
                                                 runner.xLimitMax());
-    const float lane = ChooseLane(runner, track, expected);
+    const float lane = randomSteering ? RandomLane(runner, track) : ChooseLane(runner, track, expected);
     const float change = engine::Mathf::Clamp(lane - expected, -maxSteerPerFrame, maxSteerPerFrame);
 
     const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
@@ -246,6 +252,20 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     }
     m_pointer.x = x;
     events.InjectPointerMove(kPointerId, m_pointer);
+}
+
+float AutoPlayer::RandomLane(const PlayerController& runner, const LevelGenerationManager& track) {
+    if (engine::Time::time() >= m_randomLaneUntil) {
+        float left = -2.0f, right = 2.0f;
+        if (const BezierSpline* spline = track.m_spline.get()) {
+            RoadEdges(*spline, runner.gameConfig().roadWidth, runner.splineDist(), left, right);
+        }
+        std::uniform_real_distribution<float> lane(left + runner.radius(), std::max(left, right - runner.radius()));
+        std::uniform_real_distribution<float> hold(0.3f, 1.2f);
+        m_randomLane = lane(m_random);
+        m_randomLaneUntil = engine::Time::time() + hold(m_random);
+    }
+    return m_randomLane;
 }
 
 glm::vec2 AutoPlayer::PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen) {

@@ -6,6 +6,7 @@
 // level a moment after a run ends.
 //
 //   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
+#include <random>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -31,6 +32,8 @@ public:
         bool won = false;
         float seconds = 0;  // game time from the start of the run to its end
         float largestTowerWeight = 0;
+        int softCurrencyCollected = 0;
+        int keysCollected = 0;
     };
 
     // Finger id of the bot's drags, apart from the mouse and real fingers.
@@ -43,6 +46,10 @@ public:
     float nextLevelDelay = 3.0f;
     // Largest change of the steering target per frame, in track units.
     float maxSteerPerFrame = 0.3f;
+    // A careless player instead: it drags toward a random lane across the road, a new one every
+    // fraction of a second, blind to what lies ahead. Levels must not be won that way.
+    bool randomSteering = false;
+    unsigned randomSeed = 1;
 
     const std::vector<Run>& runs() const { return m_runs; }
     // The heaviest the tower has been in the run under way.
@@ -64,6 +71,7 @@ private:
     void BeginRun(Level* level, int levelIndex);
     void OnLevelEnd(bool isWin);
     void Steer(PlayerController& runner, const LevelGenerationManager& track);
+    float RandomLane(const PlayerController& runner, const LevelGenerationManager& track);
     static glm::vec2 PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     void Press(glm::vec2 position);
     void Release();
@@ -81,6 +89,9 @@ private:
     glm::vec2 m_pointer{0.0f};
     float m_unsentPixels = 0;  // movement held back until it can start a drag
     float m_largestTowerWeight = 0;
+    std::mt19937 m_random{1};
+    float m_randomLane = 0;
+    double m_randomLaneUntil = -1;
 };
 
 }  // namespace Quillo

@@ -1,0 +1,7 @@
+#include "content/elements/ElementTemplates.h"
+
+namespace Quillo::Content {
+
+void RegisterCollectibleTemplates() {}
+
+}  // namespace Quillo::Content

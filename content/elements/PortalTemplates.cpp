@@ -1,0 +1,7 @@
+#include "content/elements/ElementTemplates.h"
+
+namespace Quillo::Content {
+
+void RegisterPortalTemplates() {}
+
+}  // namespace Quillo::Content

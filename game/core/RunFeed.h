@@ -1,0 +1,23 @@
+#pragma once
+// What feeds the run's heads-up displays, decided in one place: a coin picked up counts run currency
+// (the amount the level adds), an animal joining the tower during the run is one step on the fever
+// gauge, and the progress bar follows the runner's distance along the track up to the finisher. The
+// game panel subscribes to the two events and polls Progression each frame.
+#include "engine/core/Event.h"
+
+namespace Quillo {
+
+class RunnerLevel;
+
+class RunFeed {
+public:
+    // Run currency gained (after the configuration's per-pickup gain).
+    static inline engine::Event<int> onCurrencyGain;
+    // One fever gain.
+    static inline engine::Event<> onFeverGain;
+
+    // 0 at the start line, 1 where the finisher begins; 0 without a level or a track.
+    static float Progression(const RunnerLevel& level);
+};
+
+}  // namespace Quillo
