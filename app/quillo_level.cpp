@@ -23,6 +23,7 @@
 #include "game/player/AutoPlayer.h"
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/io/Paths.h"
 #include "engine/io/TempDir.h"
 #include "engine/math/Mathf.h"
@@ -225,6 +226,8 @@ LevelRun CheckLevel(int index, bool randomSteering) {
     progress.levelProgression = index;
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
+    // The same movers' starts on every check of a level, so a result can be looked into.
+    engine::Random::InitState(1000u + static_cast<unsigned>(index));
     {
         Quillo::Content::GameContent content;
         engine::World world;
@@ -248,7 +251,7 @@ LevelRun CheckLevel(int index, bool randomSteering) {
     return result;
 }
 
-int CheckAll(const std::string& jsonFile) {
+int CheckAll(const std::string& jsonFile, int only) {
     int levels = 0;
     {
         Quillo::Content::GameContent content;
@@ -258,9 +261,10 @@ int CheckAll(const std::string& jsonFile) {
     }
     auto list = nlohmann::ordered_json::array();
     int failures = 0;
-    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>6}  {:>5}  {:>7}\n", "level", "bot", "seconds",
-                             "tower weight", "coins", "keys", "random");
+    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>6}  {:>5}  {:>7}  {}\n", "level", "bot", "seconds",
+                             "tower weight", "coins", "keys", "random", "how the bot's run ended");
     for (int i = 0; i < levels; ++i) {
+        if (only >= 0 && i != only) continue;
         const LevelRun played = CheckLevel(i, false);
         const LevelRun careless = CheckLevel(i, true);
         const bool won = played.ended && played.run.won;
@@ -268,9 +272,10 @@ int CheckAll(const std::string& jsonFile) {
         // A level fails the check when the bot loses it, or when steering at random wins it too.
         failures += (won && !randomWon) ? 0 : 1;
         const Quillo::AutoPlayer::Run& run = played.run;
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>6}  {:>5}  {:>7}\n", i, won ? "won" : "lost",
-                                 run.seconds, run.largestTowerWeight, run.softCurrencyCollected, run.keysCollected,
-                                 randomWon ? "won" : "lost");
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>6}  {:>5}  {:>7}  {} at {:.0f}\n", i,
+                                 won ? "won" : "lost", run.seconds, run.largestTowerWeight, run.softCurrencyCollected,
+                                 run.keysCollected, randomWon ? "won" : "lost", played.ended ? run.end : "timeout",
+                                 run.distance);
         list.push_back({{"level", i},
                         {"bot", won ? "won" : "lost"},
                         {"seconds", run.seconds},
@@ -278,6 +283,8 @@ int CheckAll(const std::string& jsonFile) {
                         {"softCurrencyCollected", run.softCurrencyCollected},
                         {"keysCollected", run.keysCollected},
                         {"ended", played.ended},
+                        {"end", run.end},
+                        {"distance", run.distance},
                         {"random", randomWon ? "won" : "lost"},
                         {"randomSeconds", careless.run.seconds}});
     }
@@ -310,10 +317,12 @@ int main(int argc, char** argv) {
     std::string jsonFile;
     auto* check = cli.add_subcommand("check", "Let the bot and a random-steering bot play every level headless; exit 1 if the bot loses one or the random one wins one");
     check->add_option("--json", jsonFile, "Also write the results as a JSON list");
+    int onlyLevel = -1;
+    check->add_option("--level", onlyLevel, "Check only this level index");
     CLI11_PARSE(cli, argc, argv);
     if (check->parsed()) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        return CheckAll(jsonFile);
+        return CheckAll(jsonFile, onlyLevel);
     }
     if (runnerAt && preview->count("--size") == 0) window = "540x960";
 

@@ -30,29 +30,21 @@ using glm::vec3;
 using glm::vec4;
 
 // Every instance of a kind draws the same meshes.
-enum class Shape { Box, Sphere, Capsule, Cylinder, Cone };
+using P::Shape;
 MeshPtr Mesh(Shape shape, float a, float b = 0.0f, float c = 0.0f) {
-    static std::map<std::tuple<Shape, float, float, float>, MeshPtr> cache;
-    MeshPtr& m = cache[{shape, a, b, c}];
-    if (m) return m;
     switch (shape) {
-        case Shape::Box:
-            m = P::Box({a, b, c});
-            break;
         case Shape::Sphere:
-            m = P::Sphere(a, 14, 9);
-            break;
+            return P::SharedMesh(shape, a, b, c, 14, 9);
         case Shape::Capsule:
-            m = P::Capsule(a, b, 12, 3);
-            break;
+            return P::SharedMesh(shape, a, b, c, 12, 3);
         case Shape::Cylinder:
-            m = P::Cylinder(a, b, 14);
-            break;
+            return P::SharedMesh(shape, a, b, c, 14);
         case Shape::Cone:
-            m = P::Cone(a, b, 10);
+            return P::SharedMesh(shape, a, b, c, 10);
+        case Shape::Box:
             break;
     }
-    return m;
+    return P::SharedMesh(shape, a, b, c);
 }
 MeshPtr Box(float x, float y, float z) {
     return Mesh(Shape::Box, x, y, z);
@@ -72,12 +64,7 @@ MeshPtr Cone(float r, float h) {
 
 // Details (eyes, horns, spots) share one material per colour; the skin is each animal's own, since
 // colour portals and the fever recolour the mount's.
-engine::MaterialPtr Flat(const vec4& color) {
-    static std::map<std::tuple<float, float, float>, engine::MaterialPtr> cache;
-    engine::MaterialPtr& m = cache[{color.r, color.g, color.b}];
-    if (!m) m = P::LitMaterial("AnimalDetail", color);
-    return m;
-}
+engine::MaterialPtr Flat(const vec4& color) { return P::SharedLitMaterial("AnimalDetail", color); }
 
 const vec4 kBlack{0.08f, 0.08f, 0.10f, 1};
 const vec4 kIvory{0.98f, 0.95f, 0.86f, 1};

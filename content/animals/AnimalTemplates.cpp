@@ -5,6 +5,7 @@
 #include "content/animals/AnimalModels.h"
 #include "content/animals/MountRider.h"
 #include "content/animals/TimedDestroy.h"
+#include "content/effects/Bursts.h"
 #include "engine/core/Log.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
@@ -22,21 +23,8 @@ namespace Quillo::Content {
 
 namespace {
 
-// A one-shot burst that fades and shrinks as it goes.
 engine::ParticleSystem* Burst(engine::GameObject& parent, const char* name, const glm::vec3& offset, int count) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent.transform());
-    go->transform()->SetLocalPosition(offset);
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->looping = false;
-    ps->duration = 0.3f;
-    ps->rateOverTime = 0.0f;
-    ps->bursts = {engine::ParticleBurst{0.0f, count, 1, 0.01f}};
-    ps->simulationSpace = engine::ParticleSimulationSpace::World;
-    ps->colorOverLifetimeEnabled = true;
-    ps->colorOverLifetime = engine::Gradient({{glm::vec3(1.0f), 0.0f}}, {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
-    ps->sizeOverLifetimeEnabled = true;
-    ps->sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
-    return ps;
+    return OneShotBurst(parent.transform(), name, offset, count);
 }
 
 void BuildPickUpParticle(engine::GameObject& root) {

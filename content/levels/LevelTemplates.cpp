@@ -87,16 +87,13 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
 
 void RegisterLevelTemplates() {
     auto& registry = engine::TemplateRegistry::Get();
-    const struct {
-        const char* name;
-        const char* record;
-        Theme theme;
-    } levels[] = {{"Level_01", "level_01", Theme::City}, {"Level_02", "level_02", Theme::City},
-                  {"Level_03", "level_03", Theme::Water}};
-    for (const auto& l : levels) {
-        const Theme theme = l.theme;
-        const std::string record = l.record;
-        registry.Register(l.name, [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
+    // Level_NN builds the record levels/level_NN.json. The theme changes every five levels, as the
+    // theme in use does for a player who plays them in order.
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+        const Theme theme = ((n - 1) / 5) % 2 == 0 ? Theme::City : Theme::Water;
+        const std::string record = "level_" + number;
+        registry.Register("Level_" + number, [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
                           "Quillo.RunnerLevel");
     }
 }

@@ -2,6 +2,9 @@
 
 namespace Quillo::Content {
 
+// Level templates Level_01 … Level_NN exist for every shipped level record.
+inline constexpr int kLevelCount = 12;
+
 // Registers the level templates named in the catalogue's level list.
 void RegisterLevelTemplates();
 

@@ -1,5 +1,8 @@
 #include "content/player/Primitives.h"
 
+#include <map>
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -192,6 +195,39 @@ engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::sh
     go->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
     return go;
+}
+
+std::shared_ptr<engine::Mesh> SharedMesh(Shape shape, float a, float b, float c, int segments, int rings) {
+    static std::map<std::tuple<Shape, float, float, float, int, int>, std::shared_ptr<engine::Mesh>> cache;
+    std::shared_ptr<engine::Mesh>& m = cache[{shape, a, b, c, segments, rings}];
+    if (m) return m;
+    const auto around = [segments](int fallback) { return segments > 0 ? segments : fallback; };
+    const auto along = [rings](int fallback) { return rings > 0 ? rings : fallback; };
+    switch (shape) {
+        case Shape::Box:
+            m = Box({a, b, c});
+            break;
+        case Shape::Sphere:
+            m = Sphere(a, around(16), along(10));
+            break;
+        case Shape::Capsule:
+            m = Capsule(a, b, around(16), along(4));
+            break;
+        case Shape::Cylinder:
+            m = Cylinder(a, b, around(16));
+            break;
+        case Shape::Cone:
+            m = Cone(a, b, around(16));
+            break;
+    }
+    return m;
+}
+
+engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color) {
+    static std::map<std::tuple<std::string, float, float, float, float>, engine::MaterialPtr> cache;
+    engine::MaterialPtr& m = cache[{name, color.r, color.g, color.b, color.a}];
+    if (!m) m = LitMaterial(name, color);
+    return m;
 }
 
 }  // namespace Quillo::Content::Primitives

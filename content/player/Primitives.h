@@ -26,6 +26,13 @@ std::shared_ptr<engine::Mesh> Capsule(float radius, float height, int segments =
 // Base at -height/2, tip at +height/2.
 std::shared_ptr<engine::Mesh> Cone(float radius, float height, int segments = 16);
 
+// Meshes and materials every instance of a model shares: one per distinct shape, size and detail
+// (segments around, and rings for spheres or capsule caps; 0 keeps the shape's default).
+enum class Shape { Box, Sphere, Capsule, Cylinder, Cone };
+std::shared_ptr<engine::Mesh> SharedMesh(Shape shape, float a, float b = 0.0f, float c = 0.0f, int segments = 0,
+                                         int rings = 0);
+engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color);
+
 // The stylised lit shader with a main colour and a darker shadow colour derived from it.
 engine::MaterialPtr LitMaterial(std::string name, const glm::vec4& color);
 // A child object drawing `mesh` with `material`, at a local position and Euler rotation (degrees).

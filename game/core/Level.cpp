@@ -7,6 +7,9 @@
 #include "game/core/Finisher.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunFeed.h"
+#include "game/elements/CollectibleKey.h"
+#include "game/elements/CollectibleSoftCurrency.h"
 
 namespace Quillo {
 
@@ -14,6 +17,9 @@ void Level::Awake() {
     m_levelSubscriptions += GameManager::onLevelStart.Subscribe([this] { StartGame(); });
     m_levelSubscriptions += GameManager::onLevelEnd.Subscribe([this](bool isWin) { OnLevelEnd(isWin); });
     m_levelSubscriptions += GameManager::onRevive.Subscribe([this] { OnRevive(); });
+    m_levelSubscriptions +=
+        CollectibleSoftCurrency::onSoftCurrencyCollected.Subscribe([this](int value) { OnSoftCurrencyCollected(value); });
+    m_levelSubscriptions += CollectibleKey::onKeyCollected.Subscribe([this] { OnKeyCollected(); });
 }
 
 void Level::OnDestroy() { m_levelSubscriptions.Clear(); }
@@ -21,7 +27,9 @@ void Level::OnDestroy() { m_levelSubscriptions.Clear(); }
 void Level::OnSoftCurrencyCollected(int value) {
     const GameConfig* config = ApplicationManager::config();
     const int perCollectible = config ? config->progression.softGainPerCollectible : 1;
-    m_softCurrencyCollected += perCollectible * std::max(1, value);
+    const int gain = perCollectible * std::max(1, value);
+    m_softCurrencyCollected += gain;
+    RunFeed::onCurrencyGain.Raise(gain);
 }
 
 void Level::OnKeyCollected() { m_keyCollected += 1; }

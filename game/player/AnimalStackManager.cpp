@@ -101,6 +101,20 @@ void AnimalStackManager::AddAnimalToStack(AnimalStackPart* animalToAdd) {
     if (gm && gm->gameState() == GameManager::GameState::InGame) RunFeed::onFeverGain.Raise();
 }
 
+float AnimalStackManager::WeightWith(float weight) const {
+    // Crushes run from the top down, one animal at a time, and stop at the first that holds.
+    float total = weight;
+    bool holding = false;
+    for (auto it = m_animalsCurrentlyInStack.rbegin(); it != m_animalsCurrentlyInStack.rend(); ++it) {
+        const AnimalStackPart* part = it->get();
+        if (!part) continue;
+        if (!holding && AnimalStackPart::Crushes(weight, part->inGameWeight)) continue;
+        holding = true;
+        total += part->inGameWeight;
+    }
+    return total;
+}
+
 void AnimalStackManager::RemoveAnimalOfStack(AnimalStackPart* animalToRemove) {
     if (!animalToRemove) return;
     DropDeadEntries();

@@ -49,6 +49,9 @@ public:
     }
     int count() const { return static_cast<int>(m_animalsCurrentlyInStack.size()); }
 
+    // The tower's weight once an animal of this weight has joined and crushed its way down.
+    float WeightWith(float weight) const;
+
     void AddAnimalToStack(AnimalStackPart* animalToAdd);
     void RemoveAnimalOfStack(AnimalStackPart* animalToRemove);
     // A wall the tower is too light to break.

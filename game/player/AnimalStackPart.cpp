@@ -59,7 +59,7 @@ void AnimalStackPart::SetAnimalUnderAndSpeed(AnimalStackPart* animal, float spe)
     m_speed = spe;
     if (AnimalAnimator* a = m_animator.get()) a->SetBool("isStacking", true);
     // Equal weights never crush.
-    if (animal && animal->inGameWeight < inGameWeight) StartCrush(*animal);
+    if (animal && Crushes(inGameWeight, animal->inGameWeight)) StartCrush(*animal);
 }
 
 void AnimalStackPart::StartCrush(AnimalStackPart& lower) {

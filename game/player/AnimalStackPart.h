@@ -23,6 +23,9 @@ class GameAssets;
 
 class AnimalStackPart : public engine::Component {
 public:
+    // A heavier animal crushes a lighter one below it; equal weights never crush.
+    static bool Crushes(float upperWeight, float lowerWeight) { return lowerWeight < upperWeight; }
+
     // Template values.
     float inGameWeight = 1.0f;
     engine::Ref<AnimalStackPart> animalUnder;

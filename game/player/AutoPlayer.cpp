@@ -21,9 +21,23 @@
 #include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SlideArea.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "game/elements/Collectible.h"
+#include "game/elements/CollectibleKey.h"
+#include "game/elements/DeathZone.h"
+#include "game/elements/DestructibleBehavior.h"
+#include "game/elements/Trap.h"
+#include "game/player/AnimalStackPart.h"
+#include "game/player/BaseAnimal.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/Platform.h"
 #include "game/track/Slope.h"
+#include "game/track/TrackProjection.h"
 
 namespace Quillo {
 
@@ -35,7 +49,7 @@ using GameState = GameManager::GameState;
 constexpr float kLaneStep = 0.1f;
 constexpr float kLaneRange = 7.0f;
 constexpr float kSampleStep = 1.0f;
-constexpr float kEdgeMargin = 0.25f;  // kept between the runner's side and a drop
+constexpr float kEdgeMargin = 0.1f;  // kept between the runner's side and a drop
 constexpr float kBlockMargin = 0.15f;  // and between it and a block's side
 
 // Where the floor is the road at distance s: between the road's edges, narrowed ones included.
@@ -84,7 +98,92 @@ void AutoPlayer::Awake() {
 
 void AutoPlayer::OnDisable() { Release(); }
 
-float AutoPlayer::ChooseLane(const PlayerController& runner, const LevelGenerationManager& track, float currentTarget) {
+namespace {
+
+// Feeds the points (with a padding radius) that enclose a collider's shape as it stands now. A
+// world box would grow on a bend, where the road runs at an angle to the world axes.
+template <typename Take>
+void TrackShape(const engine::Collider& c, Take take) {
+    const engine::Transform* t = c.transform();
+    const glm::vec3 scale = glm::abs(t->lossyScale());
+    const float maxScale = std::max({scale.x, scale.y, scale.z});
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&c)) {
+        const glm::vec3 half = box->size() * 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            take(t->TransformPoint(box->center() + corner), 0.0f);
+        }
+    } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c)) {
+        take(t->TransformPoint(sphere->center()), sphere->radius() * maxScale);
+    } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+        glm::vec3 axis(0.0f);
+        axis[static_cast<glm::length_t>(std::clamp(capsule->direction(), 0, 2))] = 1.0f;
+        const float half = std::max(0.0f, 0.5f * capsule->height() - capsule->radius());
+        for (float side : {-1.0f, 1.0f}) {
+            take(t->TransformPoint(capsule->center() + axis * half * side), capsule->radius() * maxScale);
+        }
+    } else if (const auto* mesh = dynamic_cast<const engine::MeshCollider*>(&c); mesh && mesh->sharedMesh()) {
+        for (const glm::vec3& v : mesh->sharedMesh()->vertices) take(t->TransformPoint(v), 0.0f);
+    } else {
+        const engine::Bounds b = c.bounds();
+        for (int i = 0; i < 8; ++i) {
+            take(b.center + b.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f),
+                 0.0f);
+        }
+    }
+}
+
+// How far sideways the runner gets in a second when the finger drags hard: a lane far off is
+// reached only part of the way by the time the runner meets what lies close ahead.
+constexpr float kLateralSpeed = 6.0f;
+
+// How much a sighting weighs on heading for lane x from lateral position `from`: hazards push the
+// bot away, pickups and animals pull.
+float SightingCost(const AutoPlayer::Sighting& sight, float from, float x, float radius, float runnerBottom,
+                   float runnerTop, float d, float speed, const AnimalStackManager* stack, float neededWeight) {
+    using Kind = AutoPlayer::Sighting::Kind;
+    if (sight.kind == Kind::Wall || !sight.collider) return 0.0f;
+    const float weight = 1.0f / (1.0f + 0.15f * std::max(0.0f, sight.sMin - d));
+    speed = std::max(1.0f, speed);
+    const auto xAt = [&](float s) {
+        const float t = std::max(0.0f, (s - d) / speed);
+        return from + engine::Mathf::Clamp(x - from, -kLateralSpeed * t, kLateralSpeed * t);
+    };
+    // A mover is judged where it will be when the runner gets there.
+    const float arrival = std::clamp((sight.sMin - d) / speed, 0.0f, 1.0f);
+    const float shift = sight.velocityX * arrival;
+    const float lo = sight.xMin + shift, hi = sight.xMax + shift;
+    const float enter = xAt(sight.sMin), leave = xAt(sight.sMax);
+    const float left = std::min(enter, leave), right = std::max(enter, leave);
+    if (sight.kind == Kind::Hazard) {
+        if (sight.hMin > runnerTop || sight.hMax < runnerBottom) return 0.0f;
+        const float margin = 0.15f + 0.15f * std::fabs(sight.velocityX) * arrival;
+        // Graded by how deep the runner would cut into it: when every lane is in danger, grazing
+        // one beats crossing it.
+        const float overlap = std::min(right + radius + margin, hi) - std::max(left - radius - margin, lo);
+        return overlap > 0.0f ? (300.0f + 200.0f * std::min(overlap, 2.0f)) * weight : 0.0f;
+    }
+    // Pickups and animals count when the runner's body sweeps well into them (their boxes are
+    // looser than their shapes).
+    const float inset = 0.2f * (hi - lo);
+    const bool reached = right + radius * 0.5f > lo + inset && left - radius * 0.5f < hi - inset;
+    if (!reached) return 0.0f;
+    if (sight.kind == Kind::Pickup) return -6.0f * sight.value * weight;
+    // An animal is worth what the tower gains once it has crushed its way down; one that leaves the
+    // tower lighter is kept away from. Weight matters most while the tower is short of the next wall.
+    const float before = stack ? stack->currentTowerWeight : 0.0f;
+    const float gain = stack ? stack->WeightWith(sight.value) - before : sight.value;
+    if (gain <= 1e-3f) return 30.0f * weight;
+    // A heavy animal is also a base that lighter ones stack on without being crushed.
+    const float worth = gain + 0.4f * sight.value;
+    const bool needed = neededWeight > before + 1e-3f;
+    return -(needed ? 10.0f + 15.0f * worth : 3.0f * worth) * weight;
+}
+
+}  // namespace
+
+float AutoPlayer::ChooseLane(const PlayerController& runner, const LevelGenerationManager& track, float currentTarget,
+                             const std::vector<Sighting>& sightings, const AnimalStackManager* stack) {
     const BezierSpline* spline = track.m_spline.get();
     if (!spline) return currentTarget;
     const float roadWidth = runner.gameConfig().roadWidth;
@@ -95,10 +194,29 @@ float AutoPlayer::ChooseLane(const PlayerController& runner, const LevelGenerati
     // About a second of running, so there is time to cross the road before a block.
     const float ahead = std::max(8.0f, runner.currentSpeed() * 0.9f);
 
+    // The nearest weight wall ahead, and the sightings within reach.
+    float neededWeight = 0;
+    float wallAt = 1e30f;
+    std::vector<const Sighting*> near;
+    for (const Sighting& sight : sightings) {
+        if (sight.kind == Sighting::Kind::Wall) {
+            if (sight.collider && sight.sMin > d && sight.sMin < wallAt) {
+                wallAt = sight.sMin;
+                neededWeight = sight.value;
+            }
+        } else if (sight.seen && sight.collider && sight.sMax >= d - 0.5f && sight.sMin <= d + ahead + 2.0f) {
+            near.push_back(&sight);
+        }
+    }
+
     float best = currentTarget;
     float bestCost = 1e30f;
     for (float x = -kLaneRange; x <= kLaneRange + 1e-4f; x += kLaneStep) {
         float cost = 0.3f * std::fabs(x - currentTarget) + 0.05f * std::fabs(x);
+        for (const Sighting* sight : near) {
+            cost += SightingCost(*sight, runner.posX(), x, radius, y, y + height, d, runner.currentSpeed(), stack,
+                                 neededWeight);
+        }
         for (float s = d; s <= d + ahead; s += kSampleStep) {
             // The nearest trouble matters most.
             const float weight = 1.0f / (1.0f + 0.15f * (s - d));
@@ -141,6 +259,17 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
         run.softCurrencyCollected = level->softCurrencyCollected();
         run.keysCollected = level->keyCollected();
     }
+    run.end = isWin ? "finish" : "hit";
+    const GameManager* gm = GameManager::Instance();
+    if (const PlayerController* runner = gm && gm->level() ? gm->level()->player() : nullptr) {
+        run.distance = runner->splineDist();
+        const auto* stack = runner->GetComponent<AnimalStackManager>();
+        if (!isWin && stack && stack->m_hasLost) {
+            run.end = "wall";
+        } else if (!isWin && runner->posY() < -1.0f) {
+            run.end = "fell";
+        }
+    }
     m_runs.push_back(run);
     if (nextLevelDelay >= 0.0f) m_nextLevelAt = engine::Time::time() + nextLevelDelay;
     onRunEnd.Raise(m_runs.back());
@@ -154,6 +283,8 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_largestTowerWeight = 0;
     m_random.seed(randomSeed);
     m_randomLaneUntil = -1;
+    m_lookedAround = false;
+    m_sightings.clear();
 }
 
 void AutoPlayer::Update() {
@@ -213,7 +344,98 @@ void AutoPlayer::LateUpdate() {
         Release();
         return;
     }
+    if (!m_lookedAround) LookAround(*level, *track);
+    UpdateSightings(*runner);
     Steer(*runner, *track);
+}
+
+void AutoPlayer::LookAround(const Level& level, const LevelGenerationManager& track) {
+    m_lookedAround = true;
+    m_sightings.clear();
+    if (!track.m_spline) return;
+    m_projection = std::make_shared<TrackProjection>();
+    m_projection->Build(*track.m_spline);
+    using Kind = Sighting::Kind;
+    const auto add = [this](Kind kind, engine::Collider* collider, float value, engine::Component* owner = nullptr) {
+        if (!collider) return;
+        Sighting sight;
+        sight.kind = kind;
+        sight.collider = collider;
+        sight.owner = owner;
+        sight.value = value;
+        const TrackProjection::TrackPoint p = m_projection->Project(collider->bounds().center);
+        sight.sMin = sight.sMax = p.distance;
+        m_sightings.push_back(sight);
+    };
+    const auto triggersUnder = [](const engine::Component& c) {
+        std::vector<engine::Collider*> out;
+        for (engine::Collider* collider : c.GetComponentsInChildren<engine::Collider>()) {
+            if (collider->isTrigger()) out.push_back(collider);
+        }
+        return out;
+    };
+    for (Trap* trap : level.GetComponentsInChildren<Trap>()) {
+        if (!trap->m_trap) continue;
+        for (engine::Collider* c : trap->m_trap->GetComponentsInChildren<engine::Collider>()) {
+            if (c->isTrigger()) add(Kind::Hazard, c, 1.0f);
+        }
+    }
+    for (DeathZone* zone : level.GetComponentsInChildren<DeathZone>()) {
+        for (engine::Collider* c : zone->gameObject()->GetComponents<engine::Collider>()) add(Kind::Hazard, c, 1.0f);
+    }
+    for (Collectible* pickup : level.GetComponentsInChildren<Collectible>()) {
+        const float value = dynamic_cast<CollectibleKey*>(pickup) ? 3.0f : 1.0f;
+        for (engine::Collider* c : triggersUnder(*pickup)) add(Kind::Pickup, c, value, pickup);
+    }
+    for (BaseAnimal* animal : level.GetComponentsInChildren<BaseAnimal>()) {
+        for (AnimalStackPart* part : animal->GetComponentsInChildren<AnimalStackPart>()) {
+            add(Kind::Animal, part->collider.get(), part->inGameWeight, part);
+        }
+    }
+    for (DestructibleBehavior* wall : level.GetComponentsInChildren<DestructibleBehavior>()) {
+        for (engine::Collider* c : triggersUnder(*wall)) add(Kind::Wall, c, wall->m_requiredTowerWeight);
+    }
+}
+
+void AutoPlayer::UpdateSightings(const PlayerController& runner) {
+    if (!m_projection) return;
+    const float d = runner.splineDist();
+    const float dt = std::max(1e-4f, engine::Time::deltaTime());
+    for (Sighting& sight : m_sightings) {
+        const engine::Collider* c = sight.collider.get();
+        // Gone (picked up, taken into the tower, broken): nothing to look at any more.
+        const auto* pickup = dynamic_cast<const Collectible*>(sight.owner.get());
+        const auto* animal = dynamic_cast<const AnimalStackPart*>(sight.owner.get());
+        if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy() || (pickup && pickup->collected()) ||
+            (animal && animal->stackManager)) {
+            sight.collider.reset();
+            continue;
+        }
+        if (sight.sMax < d - 5.0f || sight.sMin > d + 60.0f) continue;
+        const float hint = 0.5f * (sight.sMin + sight.sMax);
+        float sMin = 1e30f, sMax = -1e30f, xMin = 1e30f, xMax = -1e30f, hMin = 1e30f, hMax = -1e30f;
+        const auto take = [&](const glm::vec3& world, float pad) {
+            const TrackProjection::TrackPoint p = m_projection->Project(world, hint, 10.0f);
+            sMin = std::min(sMin, p.distance - pad);
+            sMax = std::max(sMax, p.distance + pad);
+            xMin = std::min(xMin, p.lateral - pad);
+            xMax = std::max(xMax, p.lateral + pad);
+            hMin = std::min(hMin, p.height - pad);
+            hMax = std::max(hMax, p.height + pad);
+        };
+        TrackShape(*c, take);
+        const float centre = 0.5f * (xMin + xMax);
+        // Smoothed, so one jerky frame does not throw the bot about.
+        if (sight.seen) sight.velocityX = 0.7f * sight.velocityX + 0.3f * (centre - sight.lastCentreX) / dt;
+        sight.lastCentreX = centre;
+        sight.seen = true;
+        sight.sMin = sMin;
+        sight.sMax = sMax;
+        sight.xMin = xMin;
+        sight.xMax = xMax;
+        sight.hMin = hMin;
+        sight.hMax = hMax;
+    }
 }
 
 void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& track) {
@@ -225,7 +447,9 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     // This frame's delta reaches the target in the next fixed step: steer from where it will be.
     const float expected = engine::Mathf::Clamp(runner.targetPosX() + area->delta().x * gain, runner.xLimitMin(),
                                                 runner.xLimitMax());
-    const float lane = randomSteering ? RandomLane(runner, track) : ChooseLane(runner, track, expected);
+    const auto* stack = runner.GetComponent<AnimalStackManager>();
+    const float lane = randomSteering ? RandomLane(runner, track)
+                                      : ChooseLane(runner, track, expected, m_sightings, stack);
     const float change = engine::Mathf::Clamp(lane - expected, -maxSteerPerFrame, maxSteerPerFrame);
 
     const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();

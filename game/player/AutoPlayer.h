@@ -2,11 +2,15 @@
 // A bot that plays the way a player does: it starts each run (as the main panel will) and steers
 // only by dragging a finger on the gameplay slide area. Each frame it looks ahead along the track and
 // picks the lateral lane that stays on the walkable road, clear of blocks it cannot climb and centred
-// over holes, then drags toward it. While the end screens do not exist, it also asks for the next
+// over holes, clear of traps (where moving ones will be when it gets there), through coins, keys and
+// animals (the animals most when the tower is too light for the next weight wall), then drags
+// toward it. While the end screens do not exist, it also asks for the next
 // level a moment after a run ends.
 //
 //   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -15,12 +19,19 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
+class TrackProjection;
+
+namespace engine {
+class Collider;
+}
+
 namespace Quillo::InputControllers {
 class SlideArea;
 }
 
 namespace Quillo {
 
+class AnimalStackManager;
 class Level;
 class LevelGenerationManager;
 class PlayerController;
@@ -34,6 +45,10 @@ public:
         float largestTowerWeight = 0;
         int softCurrencyCollected = 0;
         int keysCollected = 0;
+        // Track distance where the run ended, and how: "finish", "wall" (the tower was too light),
+        // "fell" or "hit" (a trap or a death zone).
+        float distance = 0;
+        std::string end;
     };
 
     // Finger id of the bot's drags, apart from the mouse and real fingers.
@@ -59,8 +74,26 @@ public:
     // Raised when a run ends, after it is recorded.
     engine::Event<const Run&> onRunEnd;
 
+    // Something on the track the bot steers by, as a box in track terms (distance along, offset to
+    // the right, height above the road) that it keeps up to date while it is near.
+    struct Sighting {
+        enum class Kind { Hazard, Pickup, Animal, Wall };
+        Kind kind = Kind::Hazard;
+        engine::Ref<engine::Collider> collider;
+        engine::Ref<engine::Component> owner;  // the pickup or animal, while it is still on the track
+        float sMin = 0, sMax = 0, xMin = 0, xMax = 0, hMin = 0, hMax = 0;
+        // Sideways speed of the box's centre, for movers; and where it was the frame before.
+        float velocityX = 0;
+        float lastCentreX = 0;
+        bool seen = false;
+        // Hazard, Pickup: how much it matters; Animal: its weight; Wall: the weight it needs.
+        float value = 0;
+    };
+
     // The lateral offset the bot wants the runner at, from the track ahead (positive to the right).
-    static float ChooseLane(const PlayerController& runner, const LevelGenerationManager& track, float currentTarget);
+    static float ChooseLane(const PlayerController& runner, const LevelGenerationManager& track, float currentTarget,
+                            const std::vector<Sighting>& sightings = {}, const AnimalStackManager* stack = nullptr);
+    const std::vector<Sighting>& sightings() const { return m_sightings; }
 
     void Awake() override;
     void OnDisable() override;
@@ -72,6 +105,8 @@ private:
     void OnLevelEnd(bool isWin);
     void Steer(PlayerController& runner, const LevelGenerationManager& track);
     float RandomLane(const PlayerController& runner, const LevelGenerationManager& track);
+    void LookAround(const Level& level, const LevelGenerationManager& track);
+    void UpdateSightings(const PlayerController& runner);
     static glm::vec2 PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     void Press(glm::vec2 position);
     void Release();
@@ -90,6 +125,9 @@ private:
     float m_unsentPixels = 0;  // movement held back until it can start a drag
     float m_largestTowerWeight = 0;
     std::mt19937 m_random{1};
+    std::vector<Sighting> m_sightings;
+    std::shared_ptr<TrackProjection> m_projection;
+    bool m_lookedAround = false;
     float m_randomLane = 0;
     double m_randomLaneUntil = -1;
 };

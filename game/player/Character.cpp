@@ -26,6 +26,7 @@
 #include "game/core/Level.h"
 #include "game/core/RunnerLevel.h"
 #include "game/elements/AGameplayElement.h"
+#include "game/elements/ColorPortal.h"
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/track/PlaneGenerator.h"
@@ -103,6 +104,13 @@ glm::vec4 ColorOr(const std::vector<glm::vec4>& list, std::size_t i, const glm::
 
 engine::Transform* Character::body() const {
     return m_body ? m_body->transform() : nullptr;
+}
+
+void Character::Awake() {
+    subscriptions += Quillo::GenericCollectible::onGenericCollectibleCollected.Subscribe(
+        [this](Quillo::GenericCollectible::CollectibleType type, int value) { CollectGeneric(type, value); });
+    subscriptions += Quillo::ColorPortal::OnEnterPortal.Subscribe(
+        [this](Quillo::GameColors color) { ColorPortalTaken(static_cast<int>(color)); });
 }
 
 void Character::Start() {
@@ -275,7 +283,7 @@ void Character::SetFever(bool v) {
     if (v) PlaySound("fever", 1.0f);
 }
 
-void Character::CollectGeneric(Quillo::GenericCollectible* /*collectible*/, int /*index*/) {
+void Character::CollectGeneric(Quillo::GenericCollectible::CollectibleType /*collectible*/, int /*index*/) {
     Highlight(false);
     PlaySound("collectRight", 1.0f);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
+#include "game/elements/GenericCollectible.h"
 #include "game/player/AnimalKind.h"
 #include "game/player/ICharacter.h"
 #include "game/presentation/ThemeProfile.h"
@@ -26,7 +27,6 @@ class Transform;
 
 namespace Quillo {
 class AnimalAnimator;
-class GenericCollectible;
 }  // namespace Quillo
 
 class Character : public engine::Component, public Quillo::ICharacter {
@@ -73,7 +73,7 @@ public:
     void ColorPortalTaken(int newColorIndex);
     void ChangeColor(const Quillo::ColorPreset& colorPreset, float duration);
     void UpdateFever(bool flag) { SetFever(flag); }
-    void CollectGeneric(Quillo::GenericCollectible* collectible, int index);
+    void CollectGeneric(Quillo::GenericCollectible::CollectibleType collectible, int index);
     void Kill() override;
     void Revive() override;
     void DelayKill();
@@ -87,6 +87,7 @@ public:
 
     engine::Transform* body() const override;
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

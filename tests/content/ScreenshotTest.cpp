@@ -101,8 +101,9 @@ TEST(Screenshot, FirstLevelShowsSkyRoadAndFog) {
     }
     EXPECT_GT(spread, 0.2f) << "the frame is (nearly) one colour";
 
-    // Top centre, bottom centre, and the fogged ground plane at the left edge below the scenery.
-    const glm::vec3 sky = image.Dominant(0.4f, 0.0f, 0.6f, 0.03f);
+    // Top edge, bottom centre, and the fogged ground plane at the left edge below the scenery.
+    // The top edge, across the width: the far scenery rises into it here and there.
+    const glm::vec3 sky = image.Dominant(0.0f, 0.0f, 1.0f, 0.02f);
     const glm::vec3 road = image.Dominant(0.4f, 0.92f, 0.6f, 0.99f);
     const glm::vec3 fog = image.Dominant(0.0f, 0.45f, 0.03f, 0.70f);
     EXPECT_TRUE(Differ("sky and road", sky, road));

@@ -189,8 +189,8 @@ TEST(EnviroLevel, AThemeWithoutSettingsOrDecorationsStillBuildsItsLevel) {
 TEST(EnviroLevel, AuthoringPreviewScattersTheLevelsOwnThemeWithTheWorkingSettings) {
     Quillo::test::GameHarness h;
     h.BootAndSettle();
-    // Level_03 is a Water level; the theme in play (by progress) is City.
-    engine::GameObject* root = engine::Instantiate(engine::TemplateRegistry::Get().Find("Level_03"));
+    // Level_06 is a Water level; the theme in play (by progress) is City.
+    engine::GameObject* root = engine::Instantiate(engine::TemplateRegistry::Get().Find("Level_06"));
     auto* level = root->GetComponent<RunnerLevel>();
     auto* preview = root->GetComponent<LevelPreview>();
     auto* gen = root->GetComponent<EnviroGenerator>();

@@ -1,0 +1,9 @@
+#include "game/elements/CollectibleKey.h"
+
+namespace Quillo {
+
+void CollectibleKey::InvokeCollectedAction() {
+    onKeyCollected.Raise();
+}
+
+}  // namespace Quillo
