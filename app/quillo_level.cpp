@@ -219,7 +219,7 @@ struct LevelRun {
 
 // Plays level `index` headless with the autoplay bot (or the careless random one), as a fresh player
 // whose progress is at that level. `ended` stays false when the run did not end within the time limit.
-LevelRun CheckLevel(int index, bool randomSteering) {
+LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
     engine::io::TempDir scratch;
     engine::io::Paths::SetDataDirOverride(scratch.path());
     Quillo::GameDatas::SavedDatas progress;
@@ -227,7 +227,7 @@ LevelRun CheckLevel(int index, bool randomSteering) {
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
     // The same movers' starts on every check of a level, so a result can be looked into.
-    engine::Random::InitState(1000u + static_cast<unsigned>(index));
+    engine::Random::InitState(seed + static_cast<unsigned>(index));
     {
         Quillo::Content::GameContent content;
         engine::World world;
@@ -251,7 +251,7 @@ LevelRun CheckLevel(int index, bool randomSteering) {
     return result;
 }
 
-int CheckAll(const std::string& jsonFile, int only) {
+int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
     int levels = 0;
     {
         Quillo::Content::GameContent content;
@@ -265,8 +265,8 @@ int CheckAll(const std::string& jsonFile, int only) {
                              "tower weight", "coins", "keys", "random", "how the bot's run ended");
     for (int i = 0; i < levels; ++i) {
         if (only >= 0 && i != only) continue;
-        const LevelRun played = CheckLevel(i, false);
-        const LevelRun careless = CheckLevel(i, true);
+        const LevelRun played = CheckLevel(i, false, seed);
+        const LevelRun careless = CheckLevel(i, true, seed);
         const bool won = played.ended && played.run.won;
         const bool randomWon = careless.ended && careless.run.won;
         // A level fails the check when the bot loses it, or when steering at random wins it too.
@@ -319,10 +319,12 @@ int main(int argc, char** argv) {
     check->add_option("--json", jsonFile, "Also write the results as a JSON list");
     int onlyLevel = -1;
     check->add_option("--level", onlyLevel, "Check only this level index");
+    unsigned checkSeed = 1000;
+    check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level index)");
     CLI11_PARSE(cli, argc, argv);
     if (check->parsed()) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        return CheckAll(jsonFile, onlyLevel);
+        return CheckAll(jsonFile, onlyLevel, checkSeed);
     }
     if (runnerAt && preview->count("--size") == 0) window = "540x960";
 

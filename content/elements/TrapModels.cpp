@@ -290,8 +290,10 @@ void BuildAlternateDoors(GameObject& root) {
     auto* mover = root.AddComponent<AlternateDoorsMovement>();
     mover->m_leftDoor = doors[0];
     mover->m_rightDoor = doors[1];
-    mover->m_speed = 1.0f;
-    mover->m_pause = 0.25f;
+    // One door is fully down before the other starts rising (2 × pause ≥ speed): one half of the
+    // road is always open, and both are for a moment in between.
+    mover->m_speed = 1.5f;
+    mover->m_pause = 0.75f;
 }
 
 // Two pushers in housings beside the road; once the runner comes near they punch out across

@@ -30,7 +30,13 @@
 #include "game/elements/Collectible.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/elements/DeathZone.h"
+#include "game/elements/AlternateDoorsMovement.h"
+#include "game/elements/BallMovement.h"
 #include "game/elements/DestructibleBehavior.h"
+#include "game/elements/PendulumMovement.h"
+#include "game/elements/RotatingTrapMovement.h"
+#include "game/elements/SwatterMovement.h"
+#include "game/elements/TrapMovement.h"
 #include "game/elements/Trap.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/BaseAnimal.h"
@@ -100,6 +106,24 @@ void AutoPlayer::OnDisable() { Release(); }
 
 namespace {
 
+// How often the motion of what moves `part` repeats: the mover nearest above it that sweeps it
+// about (a spin of a round blade or ball changes nothing the bot cares about). 0 for still parts.
+float MotionPeriod(const engine::Transform* part) {
+    float spin = 0.0f;
+    for (const engine::Transform* t = part; t; t = t->parent()) {
+        const engine::GameObject* go = t->gameObject();
+        if (const auto* m = go->GetComponent<::TrapMovement>()) return m->m_duration;
+        if (const auto* m = go->GetComponent<::PendulumMovement>()) return m->m_rotationDuration;
+        if (const auto* m = go->GetComponent<SwatterMovement>()) return 2.0f * (m->m_swipeDuration + m->m_timeBetweenSwipes);
+        if (const auto* m = go->GetComponent<AlternateDoorsMovement>()) {
+            return 2.0f * std::max(m->m_speed, 2.0f * m->m_pause + m->m_speed);
+        }
+        if (const auto* m = go->GetComponent<::RotatingTrapMovement>(); m && spin == 0.0f) spin = m->m_rotationDuration;
+        if (go->GetComponent<AGameplayElement>()) break;
+    }
+    return spin;
+}
+
 // Feeds the points (with a padding radius) that enclose a collider's shape as it stands now. A
 // world box would grow on a bend, where the road runs at an angle to the world axes.
 template <typename Take>
@@ -137,10 +161,31 @@ void TrackShape(const engine::Collider& c, Take take) {
 // reached only part of the way by the time the runner meets what lies close ahead.
 constexpr float kLateralSpeed = 6.0f;
 
+// The box a periodic mover had over the stretch of time one period before [enter, leave], when the
+// history reaches back that far.
+bool Recalled(const AutoPlayer::Sighting& sight, double enter, double leave, float& lo, float& hi, float& hLo,
+              float& hHi) {
+    if (sight.period <= 0.0f || sight.history.empty()) return false;
+    const double from = enter - sight.period, to = std::max(from, leave - sight.period);
+    if (from < sight.history.front().time || to > sight.history.back().time) return false;
+    lo = hLo = 1e30f;
+    hi = hHi = -1e30f;
+    bool any = false;
+    for (const auto& past : sight.history) {
+        // The samples either side of the stretch too, so a short one still meets a frame.
+        if (past.time < from - 1.0 / 60.0 || past.time > to + 1.0 / 60.0) continue;
+        lo = std::min(lo, past.xMin), hi = std::max(hi, past.xMax);
+        hLo = std::min(hLo, past.hMin), hHi = std::max(hHi, past.hMax);
+        any = true;
+    }
+    return any;
+}
+
 // How much a sighting weighs on heading for lane x from lateral position `from`: hazards push the
 // bot away, pickups and animals pull.
 float SightingCost(const AutoPlayer::Sighting& sight, float from, float x, float radius, float runnerBottom,
-                   float runnerTop, float d, float speed, const AnimalStackManager* stack, float neededWeight) {
+                   float runnerTop, float d, float speed, double now, const AnimalStackManager* stack,
+                   float neededWeight) {
     using Kind = AutoPlayer::Sighting::Kind;
     if (sight.kind == Kind::Wall || !sight.collider) return 0.0f;
     const float weight = 1.0f / (1.0f + 0.15f * std::max(0.0f, sight.sMin - d));
@@ -149,19 +194,34 @@ float SightingCost(const AutoPlayer::Sighting& sight, float from, float x, float
         const float t = std::max(0.0f, (s - d) / speed);
         return from + engine::Mathf::Clamp(x - from, -kLateralSpeed * t, kLateralSpeed * t);
     };
-    // A mover is judged where it will be when the runner gets there.
+    // A mover is judged where it will be when the runner gets there: where it was one period
+    // earlier when that is known, else where its present speed takes it.
     const float arrival = std::clamp((sight.sMin - d) / speed, 0.0f, 1.0f);
-    const float shift = sight.velocityX * arrival;
-    const float lo = sight.xMin + shift, hi = sight.xMax + shift;
+    float lo = sight.xMin, hi = sight.xMax, hLo = sight.hMin, hHi = sight.hMax;
+    float drift = 0.0f;
+    if (!Recalled(sight, now + (sight.sMin - d) / speed, now + (sight.sMax - d) / speed, lo, hi, hLo, hHi)) {
+        const float shift = sight.velocityX * arrival;
+        const float lift = sight.velocityH * arrival;
+        lo += shift, hi += shift, hLo += lift, hHi += lift;
+        drift = std::fabs(sight.velocityX) * arrival;
+    }
     const float enter = xAt(sight.sMin), leave = xAt(sight.sMax);
     const float left = std::min(enter, leave), right = std::max(enter, leave);
     if (sight.kind == Kind::Hazard) {
-        if (sight.hMin > runnerTop || sight.hMax < runnerBottom) return 0.0f;
-        const float margin = 0.15f + 0.15f * std::fabs(sight.velocityX) * arrival;
+        if (hLo > runnerTop || hHi < runnerBottom) return 0.0f;
+        const float margin = 0.15f + 0.15f * drift;
         // Graded by how deep the runner would cut into it: when every lane is in danger, grazing
         // one beats crossing it.
         const float overlap = std::min(right + radius + margin, hi) - std::max(left - radius - margin, lo);
-        return overlap > 0.0f ? (300.0f + 200.0f * std::min(overlap, 2.0f)) * weight : 0.0f;
+        float cost = overlap > 0.0f ? (300.0f + 200.0f * std::min(overlap, 2.0f)) * weight : 0.0f;
+        // Wherever a mover reaches is risky whatever the guess says: better a lane it never comes to.
+        const bool sweeps = sight.sweptXMax - sight.sweptXMin > (sight.xMax - sight.xMin) + 0.3f ||
+                            sight.sweptHMax - sight.sweptHMin > (sight.hMax - sight.hMin) + 0.3f;
+        if (sweeps && sight.sweptHMin <= runnerTop && sight.sweptHMax >= runnerBottom &&
+            right + radius + margin > sight.sweptXMin && left - radius - margin < sight.sweptXMax) {
+            cost += 120.0f * weight;
+        }
+        return cost;
     }
     // Pickups and animals count when the runner's body sweeps well into them (their boxes are
     // looser than their shapes).
@@ -192,7 +252,11 @@ float AutoPlayer::ChooseLane(const PlayerController& runner, const LevelGenerati
     const float height = runner.height();
     const float y = std::max(0.0f, runner.posY());
     // About a second of running, so there is time to cross the road before a block.
-    const float ahead = std::max(8.0f, runner.currentSpeed() * 0.9f);
+    float ahead = std::max(8.0f, runner.currentSpeed() * 0.9f);
+    // In the air over a hole the runner cannot steer: what waits after it is chosen before.
+    for (const glm::vec4& hole : track.m_holeRangeList) {
+        if (hole.x > d - 1.0f && hole.x < d + ahead) ahead = std::max(ahead, hole.y - d + 8.0f);
+    }
 
     // The nearest weight wall ahead, and the sightings within reach.
     float neededWeight = 0;
@@ -214,8 +278,8 @@ float AutoPlayer::ChooseLane(const PlayerController& runner, const LevelGenerati
     for (float x = -kLaneRange; x <= kLaneRange + 1e-4f; x += kLaneStep) {
         float cost = 0.3f * std::fabs(x - currentTarget) + 0.05f * std::fabs(x);
         for (const Sighting* sight : near) {
-            cost += SightingCost(*sight, runner.posX(), x, radius, y, y + height, d, runner.currentSpeed(), stack,
-                                 neededWeight);
+            cost += SightingCost(*sight, runner.posX(), x, radius, y, y + height, d, runner.currentSpeed(),
+                                 engine::Time::time(), stack, neededWeight);
         }
         for (float s = d; s <= d + ahead; s += kSampleStep) {
             // The nearest trouble matters most.
@@ -378,10 +442,14 @@ void AutoPlayer::LookAround(const Level& level, const LevelGenerationManager& tr
         if (!trap->m_trap) continue;
         for (engine::Collider* c : trap->m_trap->GetComponentsInChildren<engine::Collider>()) {
             if (c->isTrigger()) add(Kind::Hazard, c, 1.0f);
+            if (!m_sightings.empty() && m_sightings.back().collider == c) m_sightings.back().period = MotionPeriod(c->transform());
         }
     }
     for (DeathZone* zone : level.GetComponentsInChildren<DeathZone>()) {
-        for (engine::Collider* c : zone->gameObject()->GetComponents<engine::Collider>()) add(Kind::Hazard, c, 1.0f);
+        for (engine::Collider* c : zone->gameObject()->GetComponents<engine::Collider>()) {
+            add(Kind::Hazard, c, 1.0f);
+            m_sightings.back().period = MotionPeriod(c->transform());
+        }
     }
     for (Collectible* pickup : level.GetComponentsInChildren<Collectible>()) {
         const float value = dynamic_cast<CollectibleKey*>(pickup) ? 3.0f : 1.0f;
@@ -411,7 +479,9 @@ void AutoPlayer::UpdateSightings(const PlayerController& runner) {
             sight.collider.reset();
             continue;
         }
-        if (sight.sMax < d - 5.0f || sight.sMin > d + 60.0f) continue;
+        // Movers are watched from the start, so their history covers a period when the runner
+        // gets there; the rest only once near.
+        if (sight.sMax < d - 5.0f || (sight.sMin > d + 60.0f && sight.period <= 0.0f)) continue;
         const float hint = 0.5f * (sight.sMin + sight.sMax);
         float sMin = 1e30f, sMax = -1e30f, xMin = 1e30f, xMax = -1e30f, hMin = 1e30f, hMax = -1e30f;
         const auto take = [&](const glm::vec3& world, float pad) {
@@ -425,9 +495,29 @@ void AutoPlayer::UpdateSightings(const PlayerController& runner) {
         };
         TrackShape(*c, take);
         const float centre = 0.5f * (xMin + xMax);
+        const float centreH = 0.5f * (hMin + hMax);
         // Smoothed, so one jerky frame does not throw the bot about.
-        if (sight.seen) sight.velocityX = 0.7f * sight.velocityX + 0.3f * (centre - sight.lastCentreX) / dt;
+        if (sight.seen) {
+            sight.velocityX = 0.7f * sight.velocityX + 0.3f * (centre - sight.lastCentreX) / dt;
+            sight.velocityH = 0.7f * sight.velocityH + 0.3f * (centreH - sight.lastCentreH) / dt;
+        }
         sight.lastCentreX = centre;
+        sight.lastCentreH = centreH;
+        if (!sight.seen) {
+            sight.sweptXMin = xMin, sight.sweptXMax = xMax, sight.sweptHMin = hMin, sight.sweptHMax = hMax;
+        }
+        sight.sweptXMin = std::min(sight.sweptXMin, xMin);
+        sight.sweptXMax = std::max(sight.sweptXMax, xMax);
+        sight.sweptHMin = std::min(sight.sweptHMin, hMin);
+        sight.sweptHMax = std::max(sight.sweptHMax, hMax);
+        if (sight.period > 0.0f) {
+            const double now = engine::Time::time();
+            sight.history.push_back({now, xMin, xMax, hMin, hMax});
+            const double keep = now - sight.period - 1.5;
+            std::size_t old = 0;
+            while (old < sight.history.size() && sight.history[old].time < keep) ++old;
+            if (old > 0) sight.history.erase(sight.history.begin(), sight.history.begin() + static_cast<std::ptrdiff_t>(old));
+        }
         sight.seen = true;
         sight.sMin = sMin;
         sight.sMax = sMax;
@@ -464,6 +554,13 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     if (std::fabs(pixels) < 0.01f) return;
     // Below the drag threshold a move is not a drag yet: keep it until it can start one.
     if (!dragging && std::fabs(pixels) < events.dragThreshold + 0.5f) {
+        m_unsentPixels = pixels;
+        return;
+    }
+    if (p && !dragging && std::fabs(m_pointer.x - p->pressPosition.x) > 2.0f * events.dragThreshold) {
+        // The finger went down on something that does not drag (a screen that came up meanwhile):
+        // lift it and put it down again on the slide area.
+        Release();
         m_unsentPixels = pixels;
         return;
     }

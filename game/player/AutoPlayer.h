@@ -82,9 +82,19 @@ public:
         engine::Ref<engine::Collider> collider;
         engine::Ref<engine::Component> owner;  // the pickup or animal, while it is still on the track
         float sMin = 0, sMax = 0, xMin = 0, xMax = 0, hMin = 0, hMax = 0;
-        // Sideways speed of the box's centre, for movers; and where it was the frame before.
-        float velocityX = 0;
-        float lastCentreX = 0;
+        // Sideways and upward speed of the box's centre, for movers; and where it was the frame before.
+        float velocityX = 0, velocityH = 0;
+        float lastCentreX = 0, lastCentreH = 0;
+        // Everywhere a mover has been seen so far, across and up.
+        float sweptXMin = 0, sweptXMax = 0, sweptHMin = 0, sweptHMax = 0;
+        // A mover repeats itself every `period` seconds (0: it does not move by itself): where it
+        // will be is where it was one period earlier. The boxes of the last period and a bit, by time.
+        struct Past {
+            double time;
+            float xMin, xMax, hMin, hMax;
+        };
+        float period = 0;
+        std::vector<Past> history;
         bool seen = false;
         // Hazard, Pickup: how much it matters; Animal: its weight; Wall: the weight it needs.
         float value = 0;

@@ -247,3 +247,22 @@ TEST(AnimalStack, ReviveRebuildsTheTowerFromOneAnimalOfTheBottomKind) {
     EXPECT_TRUE(cat);
     EXPECT_EQ(f.stack().animalsCurrentlyInStack().front().get(), tower[0]);
 }
+
+TEST(AnimalStack, TheWeightWithAnAnimalForeseesWhatItsCrushesLeave) {
+    StackFixture f;
+    ASSERT_EQ(f.towerWeights(), (std::vector<float>{1.0f, 1.0f}));
+    // Lighter and equal animals stack; a heavier one crushes down to the first that holds, the
+    // mount included.
+    const struct {
+        float weight, expected;
+    } cases[] = {{0.5f, 2.5f}, {1.0f, 3.0f}, {1.5f, 1.5f}, {4.0f, 4.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(f.stack().WeightWith(c.weight), c.expected) << c.weight;
+
+    // And the real tower ends where the forecast said: a cow onto two dogs, then a cat onto the cow.
+    const float cowForecast = f.stack().WeightWith(3.0f);
+    f.Spawn(Animal::cow);
+    f.h.Seconds(2.0 * f.h.content.config->game.crushDuration + 0.5);
+    EXPECT_FLOAT_EQ(f.stack().currentTowerWeight, cowForecast);
+    EXPECT_FLOAT_EQ(f.stack().WeightWith(1.0f), 4.0f);
+    EXPECT_FLOAT_EQ(f.stack().WeightWith(5.0f), 5.0f);
+}
