@@ -261,7 +261,7 @@ int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
     }
     auto list = nlohmann::ordered_json::array();
     int failures = 0;
-    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>6}  {:>5}  {:>7}  {}\n", "level", "bot", "seconds",
+    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>7}  {:>5}  {:>7}  {}\n", "level", "bot", "seconds",
                              "tower weight", "coins", "keys", "random", "how the bot's run ended");
     for (int i = 0; i < levels; ++i) {
         if (only >= 0 && i != only) continue;
@@ -272,16 +272,19 @@ int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
         // A level fails the check when the bot loses it, or when steering at random wins it too.
         failures += (won && !randomWon) ? 0 : 1;
         const Quillo::AutoPlayer::Run& run = played.run;
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>6}  {:>5}  {:>7}  {} at {:.0f}\n", i,
-                                 won ? "won" : "lost", run.seconds, run.largestTowerWeight, run.softCurrencyCollected,
-                                 run.keysCollected, randomWon ? "won" : "lost", played.ended ? run.end : "timeout",
-                                 run.distance);
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {} at {:.0f}\n", i,
+                                 won ? "won" : "lost", run.seconds, run.largestTowerWeight,
+                                 fmt::format("{}/{}", run.softCurrencyCollected, run.softCurrencyAvailable),
+                                 fmt::format("{}/{}", run.keysCollected, run.keysAvailable), randomWon ? "won" : "lost",
+                                 played.ended ? run.end : "timeout", run.distance);
         list.push_back({{"level", i},
                         {"bot", won ? "won" : "lost"},
                         {"seconds", run.seconds},
                         {"largestTowerWeight", run.largestTowerWeight},
                         {"softCurrencyCollected", run.softCurrencyCollected},
                         {"keysCollected", run.keysCollected},
+                        {"softCurrencyAvailable", run.softCurrencyAvailable},
+                        {"keysAvailable", run.keysAvailable},
                         {"ended", played.ended},
                         {"end", run.end},
                         {"distance", run.distance},

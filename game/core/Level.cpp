@@ -24,10 +24,14 @@ void Level::Awake() {
 
 void Level::OnDestroy() { m_levelSubscriptions.Clear(); }
 
-void Level::OnSoftCurrencyCollected(int value) {
+int Level::SoftCurrencyGain(int value) {
     const GameConfig* config = ApplicationManager::config();
     const int perCollectible = config ? config->progression.softGainPerCollectible : 1;
-    const int gain = perCollectible * std::max(1, value);
+    return perCollectible * std::max(1, value);
+}
+
+void Level::OnSoftCurrencyCollected(int value) {
+    const int gain = SoftCurrencyGain(value);
     m_softCurrencyCollected += gain;
     RunFeed::onCurrencyGain.Raise(gain);
 }

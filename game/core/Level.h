@@ -31,6 +31,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // What a coin of this value adds to the run's currency.
+    static int SoftCurrencyGain(int value);
     virtual void OnSoftCurrencyCollected(int value);
     virtual void OnKeyCollected();
     void Start() override;

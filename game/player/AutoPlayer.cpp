@@ -29,6 +29,7 @@
 #include "engine/render/Mesh.h"
 #include "game/elements/Collectible.h"
 #include "game/elements/CollectibleKey.h"
+#include "game/elements/CollectibleSoftCurrency.h"
 #include "game/elements/DeathZone.h"
 #include "game/elements/AlternateDoorsMovement.h"
 #include "game/elements/BallMovement.h"
@@ -322,6 +323,8 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
     if (const Level* level = m_lastStarted.get()) {
         run.softCurrencyCollected = level->softCurrencyCollected();
         run.keysCollected = level->keyCollected();
+        run.softCurrencyAvailable = m_softCurrencyAvailable;
+        run.keysAvailable = m_keysAvailable;
     }
     run.end = isWin ? "finish" : "hit";
     const GameManager* gm = GameManager::Instance();
@@ -451,8 +454,12 @@ void AutoPlayer::LookAround(const Level& level, const LevelGenerationManager& tr
             m_sightings.back().period = MotionPeriod(c->transform());
         }
     }
+    m_softCurrencyAvailable = m_keysAvailable = 0;
     for (Collectible* pickup : level.GetComponentsInChildren<Collectible>()) {
-        const float value = dynamic_cast<CollectibleKey*>(pickup) ? 3.0f : 1.0f;
+        const bool key = dynamic_cast<CollectibleKey*>(pickup) != nullptr;
+        if (key) ++m_keysAvailable;
+        if (dynamic_cast<CollectibleSoftCurrency*>(pickup)) m_softCurrencyAvailable += Level::SoftCurrencyGain(pickup->value());
+        const float value = key ? 3.0f : 1.0f;
         for (engine::Collider* c : triggersUnder(*pickup)) add(Kind::Pickup, c, value, pickup);
     }
     for (BaseAnimal* animal : level.GetComponentsInChildren<BaseAnimal>()) {

@@ -45,6 +45,9 @@ public:
         float largestTowerWeight = 0;
         int softCurrencyCollected = 0;
         int keysCollected = 0;
+        // What the level held for the taking, counted as the level counts it.
+        int softCurrencyAvailable = 0;
+        int keysAvailable = 0;
         // Track distance where the run ended, and how: "finish", "wall" (the tower was too light),
         // "fell" or "hit" (a trap or a death zone).
         float distance = 0;
@@ -138,6 +141,8 @@ private:
     std::vector<Sighting> m_sightings;
     std::shared_ptr<TrackProjection> m_projection;
     bool m_lookedAround = false;
+    int m_softCurrencyAvailable = 0;
+    int m_keysAvailable = 0;
     float m_randomLane = 0;
     double m_randomLaneUntil = -1;
 };
