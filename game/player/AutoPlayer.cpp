@@ -162,12 +162,47 @@ void TrackShape(const engine::Collider& c, Take take) {
 // reached only part of the way by the time the runner meets what lies close ahead.
 constexpr float kLateralSpeed = 6.0f;
 
+// The box a mover had at time t (the nearest sample at or after it); false outside the history.
+bool BoxAt(const AutoPlayer::Sighting& sight, double t, glm::vec2& centre) {
+    const auto& h = sight.history;
+    auto it = std::lower_bound(h.begin(), h.end(), t, [](const auto& past, double time) { return past.time < time; });
+    if (it == h.end() || (it == h.begin() && it->time > t + 1.0 / 60.0)) return false;
+    centre = {0.5f * (it->xMin + it->xMax), 0.5f * (it->hMin + it->hMax)};
+    return true;
+}
+
+// Matches the last third of a second against the motion one period earlier, trying periods a few
+// frames either side of the nominal one, and keeps the best.
+void RefinePeriod(AutoPlayer::Sighting& sight) {
+    const auto& h = sight.history;
+    if (h.size() < 20 || h.back().time - h.front().time < sight.period + 0.5) return;
+    const double now = h.back().time;
+    float best = sight.period, bestError = 1e30f;
+    for (int shift = -9; shift <= 9; ++shift) {
+        const float lag = sight.period + static_cast<float>(shift) / 60.0f;
+        float error = 0.0f;
+        bool ok = true;
+        for (int k = 0; k < 20 && ok; ++k) {
+            const double t = now - k / 60.0;
+            glm::vec2 a, b;
+            ok = BoxAt(sight, t, a) && BoxAt(sight, t - lag, b);
+            error += glm::length(a - b);
+        }
+        if (ok && error < bestError) {
+            bestError = error;
+            best = lag;
+        }
+    }
+    sight.periodSeen = best;
+}
+
 // The box a periodic mover had over the stretch of time one period before [enter, leave], when the
 // history reaches back that far.
 bool Recalled(const AutoPlayer::Sighting& sight, double enter, double leave, float& lo, float& hi, float& hLo,
               float& hHi) {
     if (sight.period <= 0.0f || sight.history.empty()) return false;
-    const double from = enter - sight.period, to = std::max(from, leave - sight.period);
+    const double period = sight.periodSeen > 0.0f ? sight.periodSeen : sight.period;
+    const double from = enter - period, to = std::max(from, leave - period);
     if (from < sight.history.front().time || to > sight.history.back().time) return false;
     lo = hLo = 1e30f;
     hi = hHi = -1e30f;
@@ -350,8 +385,6 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_largestTowerWeight = 0;
     m_random.seed(randomSeed);
     m_randomLaneUntil = -1;
-    m_lookedAround = false;
-    m_sightings.clear();
 }
 
 void AutoPlayer::Update() {
@@ -407,17 +440,21 @@ void AutoPlayer::LateUpdate() {
     RunnerLevel* level = gm ? gm->level() : nullptr;
     PlayerController* runner = level ? level->player() : nullptr;
     const LevelGenerationManager* track = level ? level->levelGenerationManager.get() : nullptr;
+    // The track is looked over as soon as it is built, so the movers have been watched for a while
+    // by the time the run starts.
+    if (level && track && track->m_spline && track->m_spline->TotalLength() > 0.0f && level != m_lookedAt.get()) {
+        LookAround(*level, *track);
+    }
+    if (runner && level == m_lookedAt.get()) UpdateSightings(*runner);
     if (!m_inRun || !runner || !track || runner->isDead() || gm->gameState() != GameState::InGame) {
         Release();
         return;
     }
-    if (!m_lookedAround) LookAround(*level, *track);
-    UpdateSightings(*runner);
     Steer(*runner, *track);
 }
 
-void AutoPlayer::LookAround(const Level& level, const LevelGenerationManager& track) {
-    m_lookedAround = true;
+void AutoPlayer::LookAround(Level& level, const LevelGenerationManager& track) {
+    m_lookedAt = &level;
     m_sightings.clear();
     if (!track.m_spline) return;
     m_projection = std::make_shared<TrackProjection>();
@@ -524,6 +561,7 @@ void AutoPlayer::UpdateSightings(const PlayerController& runner) {
             std::size_t old = 0;
             while (old < sight.history.size() && sight.history[old].time < keep) ++old;
             if (old > 0) sight.history.erase(sight.history.begin(), sight.history.begin() + static_cast<std::ptrdiff_t>(old));
+            if (sight.sMin < d + 60.0f) RefinePeriod(sight);
         }
         sight.seen = true;
         sight.sMin = sMin;

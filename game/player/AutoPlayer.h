@@ -97,6 +97,8 @@ public:
             float xMin, xMax, hMin, hMax;
         };
         float period = 0;
+        // The period as watched: chained swings drift a little from their nominal period.
+        float periodSeen = 0;
         std::vector<Past> history;
         bool seen = false;
         // Hazard, Pickup: how much it matters; Animal: its weight; Wall: the weight it needs.
@@ -118,7 +120,7 @@ private:
     void OnLevelEnd(bool isWin);
     void Steer(PlayerController& runner, const LevelGenerationManager& track);
     float RandomLane(const PlayerController& runner, const LevelGenerationManager& track);
-    void LookAround(const Level& level, const LevelGenerationManager& track);
+    void LookAround(Level& level, const LevelGenerationManager& track);
     void UpdateSightings(const PlayerController& runner);
     static glm::vec2 PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     void Press(glm::vec2 position);
@@ -140,7 +142,7 @@ private:
     std::mt19937 m_random{1};
     std::vector<Sighting> m_sightings;
     std::shared_ptr<TrackProjection> m_projection;
-    bool m_lookedAround = false;
+    engine::Ref<Level> m_lookedAt;
     int m_softCurrencyAvailable = 0;
     int m_keysAvailable = 0;
     float m_randomLane = 0;
