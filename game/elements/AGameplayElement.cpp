@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "game/track/BezierSpline.h"
@@ -33,6 +34,14 @@ void AGameplayElement::Configure(const GamePlayElementInfo& element, BezierSplin
 int AGameplayElement::ClampIndex(int index, int count) {
     if (count <= 0) return -1;
     return std::clamp(index, 0, count - 1);
+}
+
+int AGameplayElement::ModelIndex(int index, std::size_t count, std::string_view owner, std::string_view what) const {
+    const int i = ClampIndex(index, static_cast<int>(count));
+    if (i < 0) {
+        engine::Log::Error(std::string(owner) + " - no " + std::string(what) + ": " + gameObject()->name() + " stays empty");
+    }
+    return i;
 }
 
 void AGameplayElement::SwapModel(engine::Ref<engine::GameObject>& model, int& currentKind, int newKind,

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything the level generator places on the track. Configure places the element by its
 // record on the spline; subclasses call the base placement first and add their own set-up.
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,6 +48,9 @@ public:
 
     // Index into a template list of `count` entries: past the end gives the last, negative the first.
     static int ClampIndex(int index, int count);
+    // ClampIndex for this element's model list; with an empty list it logs "<owner> - no <what>: <name>
+    // stays empty" and gives -1.
+    int ModelIndex(int index, std::size_t count, std::string_view owner, std::string_view what) const;
 
     // Model swap shared by elements whose look depends on a kind: the old model goes at the end of
     // the frame when the kind changes; a new one is made when the kind changed or none exists.

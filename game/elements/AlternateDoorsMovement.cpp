@@ -1,9 +1,9 @@
 #include "game/elements/AlternateDoorsMovement.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/elements/MoverStart.h"
 
 namespace Quillo {
 
@@ -21,7 +21,7 @@ void AlternateDoorsMovement::Start() {
     glm::vec3 p = left->transform()->localPosition();
     p.y = SunkHeight(*left);
     left->transform()->SetLocalPosition(p);
-    m_startDelay = engine::Random::Range(0.0f, 2.0f);
+    m_startDelay = Quillo::MoverStart::RandomStartDelay();
 
     m_sequence =
         engine::Tweens::CreateSequence()

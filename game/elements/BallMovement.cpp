@@ -1,15 +1,15 @@
 #include "game/elements/BallMovement.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/elements/MoverStart.h"
 
 namespace Quillo {
 
 void BallMovement::Start() {
-    m_startDelay = engine::Random::Range(0.0f, 2.0f);
+    m_startDelay = Quillo::MoverStart::RandomStartDelay();
     if (!(m_speed > 0.0f)) {
         engine::Log::Warning("BallMovement - " + gameObject()->name() + " has no speed and stays still");
         return;

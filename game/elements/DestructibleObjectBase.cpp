@@ -1,6 +1,5 @@
 #include "game/elements/DestructibleObjectBase.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -10,12 +9,9 @@ namespace Quillo {
 void DestructibleObjectBase::Configure(const GamePlayElementInfo& element, BezierSpline& spline) {
     AGameplayElement::Configure(element, spline);
     const GameAssets* assets = m_assets ? m_assets : ApplicationManager::assets();
-    const int count = assets ? static_cast<int>(assets->destructiblesTemplates.size()) : 0;
-    const int index = ClampIndex(element.colorIndex, count);
-    if (index < 0) {
-        engine::Log::Error("DestructibleObjectBase - no destructible templates: " + gameObject()->name() + " stays empty");
-        return;
-    }
+    const int index = ModelIndex(element.colorIndex, assets ? assets->destructiblesTemplates.size() : 0,
+                                 "DestructibleObjectBase", "destructible templates");
+    if (index < 0) return;
     // The stored kind is the clamped one, so it always names a model that exists.
     int kind = static_cast<int>(m_destructibleType);
     SwapModel(m_currentObj, kind, index, assets->destructiblesTemplates[static_cast<std::size_t>(index)], *gameObject());

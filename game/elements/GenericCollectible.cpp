@@ -1,6 +1,5 @@
 #include "game/elements/GenericCollectible.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace Quillo {
@@ -8,10 +7,8 @@ namespace Quillo {
 void GenericCollectible::Configure(const GamePlayElementInfo& element, BezierSpline& spline) {
     m_value = element.value;
     Collectible::Configure(element, spline);
-    const int index = ClampIndex(element.colorIndex, static_cast<int>(m_collectibles.size()));
-    if (index < 0) {
-        engine::Log::Error("GenericCollectible - no model templates: " + gameObject()->name() + " stays empty");
-    } else {
+    const int index = ModelIndex(element.colorIndex, m_collectibles.size(), "GenericCollectible", "model templates");
+    if (index >= 0) {
         engine::GameObject* parent = m_pivot ? m_pivot.get() : gameObject();
         int kind = static_cast<int>(m_type);
         SwapModel(m_collectible, kind, element.colorIndex, m_collectibles[static_cast<std::size_t>(index)], *parent);

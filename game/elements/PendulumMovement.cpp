@@ -1,9 +1,9 @@
 #include "game/elements/PendulumMovement.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/elements/MoverStart.h"
 
 void PendulumMovement::Start() {
     engine::GameObject* body = m_body.get();
@@ -12,11 +12,11 @@ void PendulumMovement::Start() {
         return;
     }
     engine::Transform* t = body->transform();
-    m_startedLeft = engine::Random::Range(0.0f, 100.0f) < 50.0f;
+    m_startedLeft = Quillo::MoverStart::CoinFlip();
     const float from = m_startedLeft ? m_minRotation : m_maxRotation;
     const float to = m_startedLeft ? m_maxRotation : m_minRotation;
     t->SetLocalEulerAngles({0.0f, 0.0f, from});
-    m_startDelay = engine::Random::Range(0.0f, 2.0f);
+    m_startDelay = Quillo::MoverStart::RandomStartDelay();
 
     const float half = m_rotationDuration * 0.5f;
     m_sequence =

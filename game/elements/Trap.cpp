@@ -1,6 +1,5 @@
 #include "game/elements/Trap.h"
 
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
@@ -12,11 +11,8 @@ namespace Quillo {
 void Trap::Place(const GamePlayElementInfo& element, BezierSpline& spline) {
     m_positionZ = element.positionZ;
     AGameplayElement::Configure(element, spline);
-    const int index = ClampIndex(element.value, static_cast<int>(traps.size()));
-    if (index < 0) {
-        engine::Log::Error("Trap - no trap models: " + gameObject()->name() + " stays empty");
-        return;
-    }
+    const int index = ModelIndex(element.value, traps.size(), "Trap", "trap models");
+    if (index < 0) return;
     int kind = static_cast<int>(m_lastTrapType);
     SwapModel(m_trap, kind, index, traps[static_cast<std::size_t>(index)], *gameObject());
     m_lastTrapType = static_cast<TrapType>(kind);

@@ -1,9 +1,9 @@
 #include "game/elements/TrapMovement.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/elements/MoverStart.h"
 
 void TrapMovement::Start() {
     engine::GameObject* body = m_body.get();
@@ -12,14 +12,14 @@ void TrapMovement::Start() {
         return;
     }
     engine::Transform* t = body->transform();
-    m_startedLeft = engine::Random::Range(0.0f, 100.0f) < 50.0f;
+    m_startedLeft = Quillo::MoverStart::CoinFlip();
     const float rest = t->localPosition().x;
     const float from = rest + (m_startedLeft ? m_minXPosition : m_maxXPosition);
     const float to = rest + (m_startedLeft ? m_maxXPosition : m_minXPosition);
     glm::vec3 p = t->localPosition();
     p.x = from;
     t->SetLocalPosition(p);
-    m_startDelay = engine::Random::Range(0.0f, 2.0f);
+    m_startDelay = Quillo::MoverStart::RandomStartDelay();
 
     const float half = m_duration * 0.5f;
     m_sequence = engine::Tweens::CreateSequence()

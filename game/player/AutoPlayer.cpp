@@ -467,29 +467,24 @@ void AutoPlayer::LookAround(Level& level, const LevelGenerationManager& track) {
         sight.collider = collider;
         sight.owner = owner;
         sight.value = value;
+        if (kind == Kind::Hazard) sight.period = MotionPeriod(collider->transform());
         const TrackProjection::TrackPoint p = m_projection->Project(collider->bounds().center);
         sight.sMin = sight.sMax = p.distance;
         m_sightings.push_back(sight);
     };
-    const auto triggersUnder = [](const engine::Component& c) {
+    const auto triggersUnder = [](const engine::GameObject& root) {
         std::vector<engine::Collider*> out;
-        for (engine::Collider* collider : c.GetComponentsInChildren<engine::Collider>()) {
+        for (engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>()) {
             if (collider->isTrigger()) out.push_back(collider);
         }
         return out;
     };
     for (Trap* trap : level.GetComponentsInChildren<Trap>()) {
         if (!trap->m_trap) continue;
-        for (engine::Collider* c : trap->m_trap->GetComponentsInChildren<engine::Collider>()) {
-            if (c->isTrigger()) add(Kind::Hazard, c, 1.0f);
-            if (!m_sightings.empty() && m_sightings.back().collider == c) m_sightings.back().period = MotionPeriod(c->transform());
-        }
+        for (engine::Collider* c : triggersUnder(*trap->m_trap)) add(Kind::Hazard, c, 1.0f);
     }
     for (DeathZone* zone : level.GetComponentsInChildren<DeathZone>()) {
-        for (engine::Collider* c : zone->gameObject()->GetComponents<engine::Collider>()) {
-            add(Kind::Hazard, c, 1.0f);
-            m_sightings.back().period = MotionPeriod(c->transform());
-        }
+        for (engine::Collider* c : zone->gameObject()->GetComponents<engine::Collider>()) add(Kind::Hazard, c, 1.0f);
     }
     m_softCurrencyAvailable = m_keysAvailable = 0;
     for (Collectible* pickup : level.GetComponentsInChildren<Collectible>()) {
@@ -497,7 +492,7 @@ void AutoPlayer::LookAround(Level& level, const LevelGenerationManager& track) {
         if (key) ++m_keysAvailable;
         if (dynamic_cast<CollectibleSoftCurrency*>(pickup)) m_softCurrencyAvailable += Level::SoftCurrencyGain(pickup->value());
         const float value = key ? 3.0f : 1.0f;
-        for (engine::Collider* c : triggersUnder(*pickup)) add(Kind::Pickup, c, value, pickup);
+        for (engine::Collider* c : triggersUnder(*pickup->gameObject())) add(Kind::Pickup, c, value, pickup);
     }
     for (BaseAnimal* animal : level.GetComponentsInChildren<BaseAnimal>()) {
         for (AnimalStackPart* part : animal->GetComponentsInChildren<AnimalStackPart>()) {
@@ -505,7 +500,7 @@ void AutoPlayer::LookAround(Level& level, const LevelGenerationManager& track) {
         }
     }
     for (DestructibleBehavior* wall : level.GetComponentsInChildren<DestructibleBehavior>()) {
-        for (engine::Collider* c : triggersUnder(*wall)) add(Kind::Wall, c, wall->m_requiredTowerWeight);
+        for (engine::Collider* c : triggersUnder(*wall->gameObject())) add(Kind::Wall, c, wall->m_requiredTowerWeight);
     }
 }
 
@@ -593,19 +588,20 @@ void AutoPlayer::Steer(PlayerController& runner, const LevelGenerationManager& t
     m_unsentPixels = 0;
 
     engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
-    if (!m_pressed) Press(PressPoint(*area, screen));
+    if (!m_pressed) {
+        // Only onto the slide area itself: a finger put down on something else would drag nothing.
+        const std::optional<glm::vec2> at = PressPoint(*area, screen);
+        if (!at) {
+            m_unsentPixels = pixels;
+            return;
+        }
+        Press(*at);
+    }
     const engine::ui::PointerEventData* p = events.GetPointer(kPointerId);
     const bool dragging = p && p->dragging;
     if (std::fabs(pixels) < 0.01f) return;
     // Below the drag threshold a move is not a drag yet: keep it until it can start one.
     if (!dragging && std::fabs(pixels) < events.dragThreshold + 0.5f) {
-        m_unsentPixels = pixels;
-        return;
-    }
-    if (p && !dragging && std::fabs(m_pointer.x - p->pressPosition.x) > 2.0f * events.dragThreshold) {
-        // The finger went down on something that does not drag (a screen that came up meanwhile):
-        // lift it and put it down again on the slide area.
-        Release();
         m_unsentPixels = pixels;
         return;
     }
@@ -634,14 +630,14 @@ float AutoPlayer::RandomLane(const PlayerController& runner, const LevelGenerati
     return m_randomLane;
 }
 
-glm::vec2 AutoPlayer::PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen) {
+std::optional<glm::vec2> AutoPlayer::PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen) {
     // Somewhere down the middle where nothing above the slide area takes the touch.
     for (float y : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
         const glm::vec2 p(screen.x * 0.5f, screen.y * y);
         const engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost(p);
         if (hit && hit->gameObject() == area.gameObject()) return p;
     }
-    return screen * 0.5f;
+    return std::nullopt;
 }
 
 void AutoPlayer::Press(glm::vec2 position) {

@@ -9,6 +9,7 @@
 //
 //   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,7 +123,8 @@ private:
     float RandomLane(const PlayerController& runner, const LevelGenerationManager& track);
     void LookAround(Level& level, const LevelGenerationManager& track);
     void UpdateSightings(const PlayerController& runner);
-    static glm::vec2 PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
+    // Where a finger would land on the slide area; none while something covers it.
+    static std::optional<glm::vec2> PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     void Press(glm::vec2 position);
     void Release();
 

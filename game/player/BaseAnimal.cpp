@@ -1,6 +1,5 @@
 #include "game/player/BaseAnimal.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -10,12 +9,9 @@ namespace Quillo {
 void BaseAnimal::Configure(const GamePlayElementInfo& element, BezierSpline& spline) {
     AGameplayElement::Configure(element, spline);
     const GameAssets* assets = m_assets ? m_assets : ApplicationManager::assets();
-    const int count = assets ? static_cast<int>(assets->animalsTemplates.size()) : 0;
-    const int index = ClampIndex(element.colorIndex, count);
-    if (index < 0) {
-        engine::Log::Error("BaseAnimal - no animal templates: " + gameObject()->name() + " stays empty");
-        return;
-    }
+    const int index =
+        ModelIndex(element.colorIndex, assets ? assets->animalsTemplates.size() : 0, "BaseAnimal", "animal templates");
+    if (index < 0) return;
     int kind = static_cast<int>(m_animalType);
     SwapModel(m_currentAnimal, kind, element.colorIndex, assets->animalsTemplates[static_cast<std::size_t>(index)],
               *gameObject());
