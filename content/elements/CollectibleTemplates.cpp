@@ -263,12 +263,9 @@ void BuildCrowdMine(engine::GameObject& root) {
     P::AddPart(m, "SpikeTop", P::Cone(0.07f, 0.2f, 10), spike, {-0.16f, 0.7f, 0.0f}, {0.0f, 0.0f, 25.0f});
     P::AddPart(m, "Light", P::Sphere(0.085f), light, {0.0f, 0.71f, 0.0f});
 
-    engine::ParticleSystem* boom = AddParticles(root.transform(), "Explosion", {0.0f, 0.4f, 0.0f});
+    engine::ParticleSystem* boom = OneShotBurst(root.transform(), "Explosion", {0.0f, 0.4f, 0.0f}, 36);
     boom->playOnAwake = false;
-    boom->looping = false;
-    boom->duration = 0.3f;
-    boom->rateOverTime = 0.0f;
-    boom->bursts = {engine::ParticleBurst{0.0f, 36, 1, 0.01f}};
+    boom->sizeOverLifetimeEnabled = false;
     boom->shape = engine::ParticleShape::Hemisphere;
     boom->shapeRadius = 0.3f;
     boom->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
@@ -279,8 +276,6 @@ void BuildCrowdMine(engine::GameObject& root) {
     boom->startColorMax = {1.0f, 0.35f, 0.1f, 1.0f};
     boom->randomBetweenTwoColors = true;
     boom->gravityModifier = 0.6f;
-    boom->simulationSpace = engine::ParticleSimulationSpace::World;
-    boom->colorOverLifetimeEnabled = true;
     boom->colorOverLifetime = engine::Gradient({{glm::vec3(1.0f), 0.0f}, {glm::vec3(0.35f), 1.0f}},
                                                {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
     mine->m_particles = boom;

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/effects/Bursts.h"
 #include "content/elements/ElementTemplates.h"
 #include "content/elements/PortalOperationLook.h"
 #include "content/player/Primitives.h"
@@ -171,14 +172,8 @@ void BuildOperationPortal(engine::GameObject& root) {
     }
 
     // The burst when the window breaks as the portal is spent.
-    engine::GameObject* burstObject = engine::GameObject::Create("WindowBurst", gate.model->transform());
-    burstObject->transform()->SetLocalPosition({0.0f, 0.5f, 0.0f});
-    auto* burst = burstObject->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystem* burst = OneShotBurst(gate.model->transform(), "WindowBurst", {0.0f, 0.5f, 0.0f}, 30);
     burst->playOnAwake = false;
-    burst->looping = false;
-    burst->duration = 0.3f;
-    burst->rateOverTime = 0.0f;
-    burst->bursts = {engine::ParticleBurst{0.0f, 30, 1, 0.01f}};
     burst->shape = engine::ParticleShape::Sphere;
     burst->shapeRadius = 0.3f;
     burst->startLifetime = {0.4f, 0.7f};
@@ -188,8 +183,6 @@ void BuildOperationPortal(engine::GameObject& root) {
     burst->startColorMax = {0.45f, 0.75f, 1.0f, 1.0f};
     burst->randomBetweenTwoColors = true;
     burst->gravityModifier = 0.6f;
-    burst->simulationSpace = engine::ParticleSimulationSpace::World;
-    burst->sizeOverLifetimeEnabled = true;
     burst->sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
     portal->m_portalWindowParticleSystem = burst;
     // The label shows its operand from the start, before any record configures it.
