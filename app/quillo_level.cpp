@@ -21,6 +21,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
 #include "game/player/AutoPlayer.h"
+#include "game/screens/ScreenPilot.h"
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -237,9 +238,10 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
         engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
         go->DontDestroyOnLoad();
         auto* bot = go->AddComponent<Quillo::AutoPlayer>();
-        bot->nextLevelDelay = -1;
         bot->randomSteering = randomSteering;
         bot->randomSeed = 7919u * static_cast<unsigned>(index + 1);
+        // The run starts from the home screen, as a player starts it.
+        go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
         for (int frame = 0; frame < 60 * 180 && bot->runs().empty(); ++frame) world.Step(1.0 / 60.0);
         if (!bot->runs().empty()) {
             result.run = bot->runs().front();

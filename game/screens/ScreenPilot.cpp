@@ -1,0 +1,178 @@
+#include "game/screens/ScreenPilot.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/ASceneManager.h"
+#include "game/core/ApplicationManager.h"
+#include "game/core/GameManager.h"
+#include "game/player/AutoPlayer.h"
+#include "game/player/SlideArea.h"
+#include "game/screens/LosePopup.h"
+#include "game/screens/MainPanel.h"
+#include "game/ui/AUIManager.h"
+#include "game/ui/PushButton.h"
+
+namespace Quillo::Scene::MainScene::UI {
+
+using ::Quillo::UI::PushButton;
+
+namespace {
+// A screen that is still fading in is not read yet.
+constexpr float kShownAlpha = 0.99f;
+
+bool IsUnder(const engine::GameObject* child, const engine::GameObject* parent) {
+    for (const engine::Transform* t = child ? child->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject() == parent) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool ScreenPilot::CanTap(const PushButton* button) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->isInteractable()) return false;
+    if (engine::ui::CanvasGroup::Effective(button->gameObject()).alpha < kShownAlpha) return false;
+    auto* rect = button->rectTransform();
+    if (!rect) return false;
+    engine::ui::UISystem::Get().UpdateCanvases();
+    const engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost(rect->GetScreenRect().center());
+    return hit && IsUnder(hit->gameObject(), button->gameObject());
+}
+
+bool ScreenPilot::Tap(const PushButton* button) {
+    if (!CanTap(button)) return false;
+    const glm::vec2 at = button->rectTransform()->GetScreenRect().center();
+    engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
+    events.InjectPointerDown(kPointerId, at);
+    events.InjectPointerUp(kPointerId, at);
+    return true;
+}
+
+::Quillo::UI::AUIManager* ScreenPilot::UIManager() const {
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    return scene ? scene->UI() : nullptr;
+}
+
+bool ScreenPilot::Ready(const void* screen) {
+    const double now = engine::Time::time();
+    if (screen != m_readyScreen) {
+        m_readyScreen = screen;
+        m_readySince = now;
+    }
+    return now - m_readySince >= pressDelay;
+}
+
+void ScreenPilot::Note(const char* how) {
+    if (m_autoPlayer) m_autoPlayer->NoteRunExit(how);
+}
+
+void ScreenPilot::OnDisable() {
+    if (m_slideStep > 0 && engine::World::Exists()) engine::ui::EventSystem::Get().InjectPointerUp(kPointerId, m_slidePoint);
+    m_slideStep = 0;
+}
+
+void ScreenPilot::Update() {
+    if (m_slideStep > 0) {
+        ContinueSlide();
+        return;
+    }
+    ::Quillo::UI::AUIManager* ui = UIManager();
+    if (!ui) return;
+    if (::Quillo::UI::AUIPopup* popup = ui->activePopup()) {
+        if (auto* lose = dynamic_cast<LosePopup*>(popup)) {
+            OnLosePopup(*lose);
+        } else {
+            Ready(nullptr);
+        }
+        return;
+    }
+    if (auto* panel = dynamic_cast<MainPanel*>(ui->currentPanel())) {
+        OnMainPanel(*panel);
+    } else {
+        Ready(nullptr);
+    }
+}
+
+void ScreenPilot::OnMainPanel(MainPanel& panel) {
+    const GameManager* gm = GameManager::Instance();
+    const bool ready = gm && !gm->inLoading() && gm->currentLevel() && gm->gameState() == GameManager::GameState::InMenu &&
+                       panel.gameObject()->activeInHierarchy() && panel.CanClick() && !panel.isShowing() &&
+                       !panel.isHiding();
+    if (!ready) {
+        Ready(nullptr);
+        return;
+    }
+    if (!Ready(&panel)) return;
+    if (panel.m_useSlideAreaToStart) {
+        if (panel.m_slideArea) BeginSlide(*panel.m_slideArea);
+    } else if (Tap(panel.m_startBtn.get())) {
+        ++m_presses;
+    }
+    Ready(nullptr);
+}
+
+void ScreenPilot::BeginSlide(const InputControllers::SlideArea& area) {
+    const std::optional<glm::vec2> at = AutoPlayer::PressPoint(area, engine::ui::UISystem::Get().screenSize());
+    if (!at) return;
+    m_slidePoint = *at;
+    engine::ui::EventSystem::Get().InjectPointerDown(kPointerId, m_slidePoint);
+    m_slideStep = 1;
+    ++m_presses;
+}
+
+void ScreenPilot::ContinueSlide() {
+    engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
+    if (m_slideStep == 1) {
+        // Sideways past the drag threshold: the slide area reports a horizontal slide.
+        m_slidePoint.x += events.dragThreshold * 3.0f;
+        events.InjectPointerMove(kPointerId, m_slidePoint);
+        m_slideStep = 2;
+        return;
+    }
+    events.InjectPointerUp(kPointerId, m_slidePoint);
+    m_slideStep = 0;
+}
+
+void ScreenPilot::OnLosePopup(LosePopup& popup) {
+    if (!popup.CanClick() || popup.isShowing() || popup.isHiding()) {
+        Ready(nullptr);
+        return;
+    }
+    if (!Ready(&popup)) return;
+    if (offersToTake > 0) {
+        struct Offer {
+            const engine::Ref<PushButton>& button;
+            const char* exit;  // null: the run goes on
+        };
+        const Offer offers[] = {{popup.m_reviveFakeRVBtn, nullptr}, {popup.m_reviveRVBtn, nullptr},
+                                {popup.m_reviveVIPBtn, nullptr},   {popup.m_retryFakeRVBtn, "retry"},
+                                {popup.m_retryRVBtn, "retry"},     {popup.m_retryVIPBtn, "retry"},
+                                {popup.m_skipFakeRVBtn, "skip"},   {popup.m_skipRVBtn, "skip"},
+                                {popup.m_skipVIPBtn, "skip"}};
+        for (const Offer& offer : offers) {
+            if (!Tap(offer.button.get())) continue;
+            ++m_presses;
+            --offersToTake;
+            if (offer.exit) Note(offer.exit);
+            Ready(nullptr);
+            return;
+        }
+    }
+    // The offer is used up (or there is none): leave, once the way out shows.
+    if (Tap(popup.m_noThanksBtn.get())) {
+        ++m_presses;
+        Note("noThanks");
+        Ready(nullptr);
+    } else if (Tap(popup.m_nextBtn.get())) {
+        ++m_presses;
+        Note("next");
+        Ready(nullptr);
+    }
+}
+
+}  // namespace Quillo::Scene::MainScene::UI

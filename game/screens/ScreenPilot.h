@@ -1,0 +1,69 @@
+#pragma once
+// Plays the level screens for the autoplay bot, the way a player does: by pressing at the place a
+// button shows on the screen, or by sliding a finger on the road. On the home screen it starts the
+// run (the PLAY button, or a sideways slide when the home screen starts that way); on the lose popup
+// it takes the revive (or whatever action the popup offers) the first time, and no thanks after that.
+// It notes on the bot's record how each lost run was left.
+//
+//   go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+#include <glm/vec2.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace Quillo {
+class AutoPlayer;
+}
+namespace Quillo::UI {
+class AUIManager;
+class PushButton;
+}  // namespace Quillo::UI
+namespace Quillo::InputControllers {
+class SlideArea;
+}
+
+namespace Quillo::Scene::MainScene::UI {
+
+class LosePopup;
+class MainPanel;
+
+class ScreenPilot : public engine::Component {
+public:
+    // Finger id of the pilot's presses, apart from the bot's steering finger and real ones.
+    static constexpr int kPointerId = 4243;
+
+    // Seconds a screen waits, ready, before the pilot presses on it (a player reads it first).
+    float pressDelay = 0.6f;
+    // How many times the pilot takes the lose popup's offer before it only declines.
+    int offersToTake = 1;
+    // Optional: the bot whose records are noted.
+    engine::Ref<AutoPlayer> m_autoPlayer;
+
+    int presses() const { return m_presses; }
+
+    // Presses at the button's place on the screen; false (nothing sent) when the button is hidden,
+    // not interactable, not fully shown or covered by something else there.
+    static bool Tap(const ::Quillo::UI::PushButton* button);
+    static bool CanTap(const ::Quillo::UI::PushButton* button);
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    ::Quillo::UI::AUIManager* UIManager() const;
+    // True once the same screen has been ready for pressDelay seconds.
+    bool Ready(const void* screen);
+    void OnMainPanel(MainPanel& panel);
+    void OnLosePopup(LosePopup& popup);
+    void BeginSlide(const InputControllers::SlideArea& area);
+    void ContinueSlide();
+    void Note(const char* how);
+
+    const void* m_readyScreen = nullptr;
+    double m_readySince = 0;
+    int m_slideStep = 0;  // frames into a start slide; 0 when none is under way
+    glm::vec2 m_slidePoint{0.0f};
+    int m_presses = 0;
+};
+
+}  // namespace Quillo::Scene::MainScene::UI
