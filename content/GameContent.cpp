@@ -12,6 +12,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/core/TextResources.h"
 
 namespace Quillo::Content {
 
@@ -24,6 +25,7 @@ void GameContent::Load() {
     RegisterTemplates();
     config->LoadFromFile(DataDir() + "/config.json");
     assets->LoadFromFile(DataDir() + "/catalogue.json");
+    TextResources::SetFolder(DataDir());
 }
 
 void GameContent::RegisterTemplates() {

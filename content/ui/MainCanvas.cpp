@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/GamePanelLayout.h"
+#include "content/ui/LosePopupLayout.h"
+#include "content/ui/MainPanelLayout.h"
+#include "content/ui/UIBuild.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -17,6 +21,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/presentation/FXManager.h"
+#include "game/screens/GamePanel.h"
+#include "game/screens/LosePopup.h"
+#include "game/screens/MainPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/InformationPopup.h"
 #include "game/ui/LaunchGameFade.h"
@@ -24,7 +31,6 @@
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/OptionsTopCanvas.h"
-#include "game/ui/PlaceholderMainPanel.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/RectTransformPositionsLerp.h"
@@ -34,112 +40,13 @@ namespace Quillo::Content {
 
 namespace {
 
+using namespace UIBuild;
 using engine::Color;
 using engine::ui::CanvasGroup;
 using engine::ui::Image;
 using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::TextAnchor;
-using MainPanel = Scene::MainScene::UI::PlaceholderMainPanel;
-
-// Palette: light text on dark translucent plates reads over any sky or road.
-const Color kPlate{0.05f, 0.07f, 0.12f, 0.55f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
-const Color kGreen{0.20f, 0.78f, 0.36f, 1.0f};
-const Color kInk{0.12f, 0.14f, 0.20f, 1.0f};
-const Color kCover{0.13f, 0.16f, 0.24f, 1.0f};
-
-RectTransform* Rect(const std::string& name, RectTransform* parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
-                    glm::vec2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-RectTransform* FullScreen(const std::string& name, RectTransform* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->Stretch();
-    return rt;
-}
-
-Image* AddImage(RectTransform* rt, const char* sprite, const Color& color, bool sliced = false) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    if (sprite) img->SetSprite(sprite);
-    if (sliced) img->SetType(engine::ui::ImageType::Sliced);
-    img->SetColor(color);
-    return img;
-}
-
-Text* AddText(RectTransform* rt, const std::string& text, float size, const Color& color, bool bold = true) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
-    t->SetVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
-    if (bold) t->SetFontStyle(engine::ui::FontStyle::Bold);
-    t->SetRaycastTarget(false);
-    return t;
-}
-
-// A button: the object's invisible rectangle takes the touches; its "Visual" child (plate and
-// label) is what tints and bounces, so the touch area stays put while it scales.
-UI::PushButton* AddButton(RectTransform* rt, const Color& plate, const std::string& label, float fontSize) {
-    auto* hit = rt->gameObject()->AddComponent<engine::ui::Graphic>();
-    hit->SetColor({0, 0, 0, 0});
-    RectTransform* visual = FullScreen("Visual", rt);
-    Image* plateImg = AddImage(visual, "rounded_rect", plate, true);
-    plateImg->SetRaycastTarget(false);
-    auto* button = rt->gameObject()->AddComponent<UI::PushButton>();
-    button->SetTargetGraphic(plateImg);
-    button->m_animationTransform = visual;
-    button->m_bounceOnClick = true;
-    if (!label.empty()) button->m_texts.emplace_back(AddText(FullScreen("Label", visual), label, fontSize, kWhite));
-    return button;
-}
-
-MoveAndFadeRectTransform* AddBlock(RectTransform* rt, glm::vec2 hideOffset) {
-    auto* block = rt->gameObject()->AddComponent<MoveAndFadeRectTransform>();
-    block->m_canvasGroup = rt->gameObject()->AddComponent<CanvasGroup>();
-    block->m_rectTfm = rt;
-    block->m_HideOffset = hideOffset;
-    block->m_duration = 0.4f;
-    return block;
-}
-
-// A full-screen invisible catcher that is active while a screen must ignore touches.
-engine::GameObject* AddBlocker(RectTransform* parent) {
-    RectTransform* rt = FullScreen("BlockClick", parent);
-    rt->gameObject()->AddComponent<engine::ui::Graphic>()->SetColor({0, 0, 0, 0});
-    rt->gameObject()->SetActive(false);
-    return rt->gameObject();
-}
-
-MainPanel* BuildMainPanel(RectTransform* parent) {
-    RectTransform* root = FullScreen("PlaceholderMainPanel", parent);
-    auto* panel = root->gameObject()->AddComponent<MainPanel>();
-
-    RectTransform* top = Rect("TitleBlock", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -260}, {780, 340});
-    AddImage(top, "rounded_rect", kPlate, true)->SetRaycastTarget(false);
-    AddText(Rect("Title", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {740, 150}), "QUILLO", 132, kWhite);
-    panel->m_levelText = AddText(Rect("Level", top, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {740, 110}), "LEVEL 1", 80, kGold);
-    panel->m_containerMoveArray.emplace_back(AddBlock(top, {0, 700}));
-
-    RectTransform* bottom = Rect("PlayBlock", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 330}, {640, 230});
-    UI::PushButton* play = AddButton(bottom, kGreen, "PLAY", 120);
-    play->m_isBouncing = true;
-    play->m_bouncePauseDuration = 1.2f;
-    panel->m_startBtn = play;
-    panel->m_containerMoveArray.emplace_back(AddBlock(bottom, {0, -800}));
-
-    panel->m_blockClickGO = AddBlocker(root);
-    return panel;
-}
 
 MoneyTopCanvas* BuildMoneyBar(RectTransform* parent) {
     RectTransform* root = FullScreen("MoneyTopCanvas", parent);
@@ -231,6 +138,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     // Sibling order is draw order: panels, then the bars, popups, overlay, cover and curtain on top.
     RectTransform* panels = FullScreen("Panels", root);
     manager->m_panels.emplace_back(BuildMainPanel(panels));
+    manager->m_panels.emplace_back(BuildGamePanel(panels));
 
     RectTransform* tops = FullScreen("TopCanvases", root);
     manager->m_topCanvases.emplace_back(BuildMoneyBar(tops));
@@ -238,6 +146,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
 
     RectTransform* popups = FullScreen("Popups", root);
     manager->m_popups.emplace_back(BuildInformationPopup(popups));
+    manager->m_popups.emplace_back(BuildLosePopup(popups));
 
     manager->m_processingPopup = BuildProcessing(root);
 
