@@ -21,7 +21,6 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
 #include "game/player/AutoPlayer.h"
-#include "game/screens/ScreenPilot.h"
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -240,8 +239,9 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
         auto* bot = go->AddComponent<Quillo::AutoPlayer>();
         bot->randomSteering = randomSteering;
         bot->randomSeed = 7919u * static_cast<unsigned>(index + 1);
-        // The run starts from the home screen, as a player starts it.
-        go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+        // The check plays the levels: the run starts half a second after the level is in place,
+        // whether or not the home screen is ready for the bot's slide by then.
+        bot->startIfUnanswered = true;
         for (int frame = 0; frame < 60 * 180 && bot->runs().empty(); ++frame) world.Step(1.0 / 60.0);
         if (!bot->runs().empty()) {
             result.run = bot->runs().front();

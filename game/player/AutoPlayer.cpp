@@ -400,6 +400,7 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_lastStarted = level;
     m_inRun = true;
     m_revived = false;
+    m_startSlide = false;
     m_runStart = engine::Time::time();
     m_runLevelIndex = levelIndex;
     m_largestTowerWeight = 0;
@@ -421,9 +422,36 @@ void AutoPlayer::Update() {
         m_inRun = false;
         Release();
     }
-    if (m_inRun || !level || gm->inLoading() || level == m_lastStarted.get()) return;
-    // Started by the screens (or a player): play it from here.
-    if (RunnerPlaying(*gm)) BeginRun(level, gm->currentLevelIndex());
+    if (m_inRun || !level || gm->inLoading() || level == m_lastStarted.get()) {
+        m_readyTime = 0;
+        return;
+    }
+    if (RunnerPlaying(*gm)) {
+        // Started (by the start slide, whose finger carries on steering, or from a button): play it.
+        BeginRun(level, gm->currentLevelIndex());
+        return;
+    }
+    m_readyTime += engine::Time::deltaTime();
+    if (m_readyTime < startDelay) return;
+    if (!m_startSlide) {
+        // A player starts with a sideways slide on the road, which the home screen answers when it
+        // starts that way and is ready.
+        const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
+        Press(screen * 0.5f);
+        m_pointer.x += engine::ui::EventSystem::Get().dragThreshold * 3.0f;
+        engine::ui::EventSystem::Get().InjectPointerMove(kPointerId, m_pointer);
+        m_startSlide = true;
+        return;
+    }
+    // Nothing answered (the screen was not ready, or it starts by a button): lift the finger and
+    // try again in a moment, unless told to start the run itself.
+    Release();
+    m_startSlide = false;
+    m_readyTime = 0;
+    if (startIfUnanswered) {
+        gm->StartGame();
+        BeginRun(level, gm->currentLevelIndex());
+    }
 }
 
 void AutoPlayer::LateUpdate() {

@@ -3,8 +3,10 @@
 // area. Each frame it looks ahead along the track and picks the lateral lane that stays on the walkable
 // road, clear of blocks it cannot climb and centred over holes, clear of traps (where moving ones will
 // be when it gets there), through coins, keys and animals (the animals most when the tower is too light
-// for the next weight wall), then drags toward it. The screens start the runs (the screen pilot presses
-// them for a bot); the bot plays every run it sees start and keeps a record of each.
+// for the next weight wall), then drags toward it. It starts a run the way a player does on a home
+// screen that starts by a slide: a sideways slide on the road, its finger then steering on (a home
+// screen with a button is pressed by the screen pilot). It plays every run it sees start and keeps a
+// record of each.
 //
 //   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
 #include <memory>
@@ -62,6 +64,12 @@ public:
     // Finger id of the bot's drags, apart from the mouse and real fingers.
     static constexpr int kPointerId = 4242;
 
+    // Seconds a loaded level waits before the bot slides to start it (and between tries).
+    float startDelay = 0.5f;
+    // When the slide is not answered, start the run directly, at once (the level check plays the
+    // levels, not the screens, and its movers' starts are seeded for that moment).
+    bool startIfUnanswered = false;
+
     // Largest change of the steering target per frame, in track units.
     float maxSteerPerFrame = 0.3f;
     // A careless player instead: it drags toward a random lane across the road, a new one every
@@ -111,8 +119,6 @@ public:
     static float ChooseLane(const PlayerController& runner, const LevelGenerationManager& track, float currentTarget,
                             const std::vector<Sighting>& sightings = {}, const AnimalStackManager* stack = nullptr);
     const std::vector<Sighting>& sightings() const { return m_sightings; }
-    // Where a finger would land on the slide area; none while something covers it.
-    static std::optional<glm::vec2> PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
 
     void Awake() override;
     void OnDisable() override;
@@ -124,6 +130,8 @@ private:
     void OnLevelEnd(bool isWin);
     void OnRevive();
     void Steer(PlayerController& runner, const LevelGenerationManager& track);
+    // Where a finger would land on the slide area; none while something covers it.
+    static std::optional<glm::vec2> PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     float RandomLane(const PlayerController& runner, const LevelGenerationManager& track);
     void LookAround(Level& level, const LevelGenerationManager& track);
     void UpdateSightings(const PlayerController& runner);
@@ -133,6 +141,8 @@ private:
     engine::Ref<Level> m_lastStarted;
     bool m_inRun = false;
     bool m_revived = false;  // the run under way was revived: its record is the last one
+    bool m_startSlide = false;  // the starting slide is under way
+    float m_readyTime = 0;
     double m_runStart = 0;
     int m_runLevelIndex = -1;
     std::vector<Run> m_runs;

@@ -142,6 +142,9 @@ void MainPanel::FadeContainer(float alpha, float duration) {
 
 engine::Routine MainPanel::ShowPanelCR(float delay, bool instant) {
     if (GameManager* gm = GameManager::Instance()) gm->SetGameState(GameManager::GameState::InMenu);
+    // Nothing starts while the panel animates in, a replayed show included (its slide subscription
+    // stays from the last one).
+    SetCanClick(false);
     if (delay != 0) co_await engine::WaitForSeconds(delay);
     if (auto* manager = UIManager()) manager->ShowTopCanvas<MoneyTopCanvas>();
     FadeModal(m_modalColor.a, instant ? 0.0f : kModalShowTime);
@@ -187,20 +190,17 @@ engine::Routine MainPanel::HidePanelCR(float delay, bool instant) {
 
 void MainPanel::LaunchOneTimeOffer() {
     // The gift is offered through the item-unlock popup, which does not exist yet: the day's gift
-    // is kept (not stamped as used) until it can be offered.
-    const GameDatas* datas = gameData();
-    std::string offer = "the daily amount of coins";
-    if (datas && datas->HasRandomUnlockableContentRemaining()) {
-        const GameDatas::ContentSelection pick = datas->SelectRandomUnlockableContent();
-        if (pick.content) offer = "content " + std::to_string(pick.index) + " of type " + std::to_string(static_cast<int>(pick.type));
-    }
-    engine::Log::Info("MainPanel - daily gift (" + offer + ") waits for the item-unlock popup, which is not in this build");
+    // is kept (not stamped as used) until it can be offered, and no content is drawn for it.
+    engine::Log::Info("MainPanel - the daily gift waits for the item-unlock popup, which is not in this build");
 }
 
 void MainPanel::OnClickStartBtn() {
     GameManager* gm = GameManager::Instance();
-    // A run needs its level, loaded and waiting in the menu.
-    if (!gm || gm->inLoading() || !gm->currentLevel() || gm->gameState() != GameManager::GameState::InMenu) return;
+    // A run needs its level, loaded and waiting in the menu, and the panel done showing.
+    if (!CanClick() || !gm || gm->inLoading() || !gm->currentLevel() ||
+        gm->gameState() != GameManager::GameState::InMenu) {
+        return;
+    }
     if (m_useSlideAreaToStart) m_slideSubscription.Reset();
     if (auto* manager = UIManager()) manager->OpenPanel<GamePanel>(0, false, true, false, false, true);
     gm->StartGame();

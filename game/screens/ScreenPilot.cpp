@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -12,7 +11,6 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/player/AutoPlayer.h"
-#include "game/player/SlideArea.h"
 #include "game/screens/LosePopup.h"
 #include "game/screens/MainPanel.h"
 #include "game/ui/AUIManager.h"
@@ -71,16 +69,7 @@ void ScreenPilot::Note(const char* how) {
     if (m_autoPlayer) m_autoPlayer->NoteRunExit(how);
 }
 
-void ScreenPilot::OnDisable() {
-    if (m_slideStep > 0 && engine::World::Exists()) engine::ui::EventSystem::Get().InjectPointerUp(kPointerId, m_slidePoint);
-    m_slideStep = 0;
-}
-
 void ScreenPilot::Update() {
-    if (m_slideStep > 0) {
-        ContinueSlide();
-        return;
-    }
     ::Quillo::UI::AUIManager* ui = UIManager();
     if (!ui) return;
     if (::Quillo::UI::AUIPopup* popup = ui->activePopup()) {
@@ -107,35 +96,9 @@ void ScreenPilot::OnMainPanel(MainPanel& panel) {
         Ready(nullptr);
         return;
     }
-    if (!Ready(&panel)) return;
-    if (panel.m_useSlideAreaToStart) {
-        if (panel.m_slideArea) BeginSlide(*panel.m_slideArea);
-    } else if (Tap(panel.m_startBtn.get())) {
-        ++m_presses;
-    }
+    if (panel.m_useSlideAreaToStart || !Ready(&panel)) return;
+    if (Tap(panel.m_startBtn.get())) ++m_presses;
     Ready(nullptr);
-}
-
-void ScreenPilot::BeginSlide(const InputControllers::SlideArea& area) {
-    const std::optional<glm::vec2> at = AutoPlayer::PressPoint(area, engine::ui::UISystem::Get().screenSize());
-    if (!at) return;
-    m_slidePoint = *at;
-    engine::ui::EventSystem::Get().InjectPointerDown(kPointerId, m_slidePoint);
-    m_slideStep = 1;
-    ++m_presses;
-}
-
-void ScreenPilot::ContinueSlide() {
-    engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
-    if (m_slideStep == 1) {
-        // Sideways past the drag threshold: the slide area reports a horizontal slide.
-        m_slidePoint.x += events.dragThreshold * 3.0f;
-        events.InjectPointerMove(kPointerId, m_slidePoint);
-        m_slideStep = 2;
-        return;
-    }
-    events.InjectPointerUp(kPointerId, m_slidePoint);
-    m_slideStep = 0;
 }
 
 void ScreenPilot::OnLosePopup(LosePopup& popup) {

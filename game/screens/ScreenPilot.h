@@ -1,13 +1,11 @@
 #pragma once
 // Plays the level screens for the autoplay bot, the way a player does: by pressing at the place a
-// button shows on the screen, or by sliding a finger on the road. On the home screen it starts the
-// run (the PLAY button, or a sideways slide when the home screen starts that way); on the lose popup
-// it takes the revive (or whatever action the popup offers) the first time, and no thanks after that.
-// It notes on the bot's record how each lost run was left.
+// button shows on the screen. On the home screen it presses PLAY (a home screen that starts by a
+// slide is started by the bot's own slide, whose finger goes on steering); on the lose popup it takes
+// the revive (or whatever action the popup offers) the first time, and no thanks after that. It notes
+// on the bot's record how each lost run was left.
 //
 //   go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
-#include <glm/vec2.hpp>
-
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
@@ -18,9 +16,6 @@ namespace Quillo::UI {
 class AUIManager;
 class PushButton;
 }  // namespace Quillo::UI
-namespace Quillo::InputControllers {
-class SlideArea;
-}
 
 namespace Quillo::Scene::MainScene::UI {
 
@@ -47,7 +42,6 @@ public:
     static bool CanTap(const ::Quillo::UI::PushButton* button);
 
     void Update() override;
-    void OnDisable() override;
 
 private:
     ::Quillo::UI::AUIManager* UIManager() const;
@@ -55,14 +49,10 @@ private:
     bool Ready(const void* screen);
     void OnMainPanel(MainPanel& panel);
     void OnLosePopup(LosePopup& popup);
-    void BeginSlide(const InputControllers::SlideArea& area);
-    void ContinueSlide();
     void Note(const char* how);
 
     const void* m_readyScreen = nullptr;
     double m_readySince = 0;
-    int m_slideStep = 0;  // frames into a start slide; 0 when none is under way
-    glm::vec2 m_slidePoint{0.0f};
     int m_presses = 0;
 };
 

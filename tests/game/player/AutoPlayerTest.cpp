@@ -10,7 +10,6 @@
 #include "game/player/AutoPlayer.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
-#include "game/screens/ScreenPilot.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;
@@ -19,9 +18,7 @@ TEST(AutoPlayer, WinsTheFirstLevelSteeringOnlyByDrags) {
     test::GameHarness h;
     h.BootAndSettle();
     if (!InputControllers::InputManager::singleton) Content::BuildGameplayInput();
-    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
-    auto* bot = go->AddComponent<AutoPlayer>();
-    go->AddComponent<Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+    auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
 
     float minX = 0, maxX = 0;
     int framesAgainstALimit = 0;
