@@ -178,10 +178,11 @@ void BuildFever(GamePanel* panel, RectTransform* root) {
     Deco(FullScreen("Back", block), "circle", kPlate);
     RectTransform* ring = Rect("Ring", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
     gauge->m_fillBackColorImg = Deco(ring, "ring", {1, 1, 1, 0.22f});
-    RectTransform* fill = Rect("Fill", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
-    gauge->m_fillMaskImg = Filled(fill, "ring", kFeverOrange, engine::ui::FillMethod::Radial360);
+    // Under the fill: during a fever the draining fill runs over the lit ring.
     RectTransform* feverFill = Rect("FeverFill", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
     gauge->m_feverfillImg = Deco(feverFill, "ring", {1.0f, 0.85f, 0.2f, 0.0f});
+    RectTransform* fill = Rect("Fill", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
+    gauge->m_fillMaskImg = Filled(fill, "ring", kFeverOrange, engine::ui::FillMethod::Radial360);
     RectTransform* glow = Rect("Glow", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 250});
     gauge->m_fillFXImg = Deco(glow, "star", {1, 1, 1, 0});
     gauge->m_fillFXColor = {1.0f, 0.9f, 0.5f, 0.7f};
@@ -193,7 +194,7 @@ void BuildFever(GamePanel* panel, RectTransform* root) {
     Deco(icon, "star", kWhite);
     RectTransform* add = Rect("IconFlash", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
     gauge->m_iconAddImg = Deco(add, "circle", {1, 1, 1, 0});
-    RectTransform* feverIcon = Rect("FeverIcon", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    RectTransform* feverIcon = Rect("FeverIcon", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {124, 124});
     gauge->m_feverIconRawImg = RawSprite(feverIcon, "star", {1.0f, 0.85f, 0.2f, 0.0f});
     RectTransform* burst = Rect("FeverRing", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {230, 230});
     gauge->m_feverIconAddRectTfm = burst;
