@@ -271,6 +271,22 @@ TEST(GamePanel, TheSteeringHintShowsWithoutTouchAndATouchHidesIt) {
     EXPECT_FLOAT_EQ(hud->tutorialFinisherTimer(), hud->m_showFinisherTutorialDelay);
 }
 
+TEST(GamePanel, WithoutANoTouchCountdownATouchCancelsTheHintForGood) {
+    // Shown once after a delay at the start, never again once the player has touched.
+    HudFixture f(false);
+    GamePanel* hud = f.ui()->GetPanel<GamePanel>();
+    hud->m_showTutorialOnShowPanel = true;
+    hud->m_showTutorialDelay = 1.5f;
+    hud->m_timeWithoutInputToTutorial = -1;
+    f.StartRun();
+    auto& events = engine::ui::EventSystem::Get();
+    events.InjectPointerDown(0, f.Centre());
+    f.h.Seconds(0.3);
+    events.InjectPointerUp(0, f.Centre());
+    f.h.Seconds(5.0);
+    EXPECT_FALSE(hud->m_tutorialFade->IsVisible());
+}
+
 TEST(GamePanel, BackGoesHomeOnlyWhenTheHomeButtonCouldBePressed) {
     struct Case {
         bool homeActive, interactable;
