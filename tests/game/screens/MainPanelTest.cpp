@@ -181,3 +181,24 @@ TEST(MainPanel, ShopAndSettingsOpenNothingYetAndSayWhy) {
 }
 
 }  // namespace Quillo::test::mainpanel
+
+namespace Quillo::test::mainpanel {
+
+// The daily gift's turn comes when the panel has finished showing, only with the gift enabled and
+// due. Its popup is not in this build: the hook says so and keeps the day's gift (no stamp).
+TEST(MainPanel, TheDailyGiftHookRunsWhenTheShowEndsAndKeepsTheGift) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        ScreensFixture f([enabled](GameHarness& h) { h.content.config->application.enableDailyGift = enabled; });
+        ASSERT_TRUE(f.h.datas().hasDailyGiftAvailable());
+        engine::LogCapture log;
+        f.panel()->ShowPanel(0, false);
+        f.h.Seconds(0.4);
+        EXPECT_EQ(log.Count("daily gift"), 0) << "still showing";
+        f.h.Seconds(0.3);
+        EXPECT_EQ(log.Count("MainPanel - the daily gift waits for the item-unlock popup"), enabled ? 1 : 0);
+        EXPECT_EQ(f.h.datas().lastDailyGiftDate(), 0u);
+    }
+}
+
+}  // namespace Quillo::test::mainpanel
