@@ -38,10 +38,13 @@ void CrowdCounterFeed::LateUpdate() {
     counter->transform()->SetPosition(base + glm::vec3(0.0f, kHeightAboveTower, 0.0f));
 
     const int count = stack->count();
-    if (count == m_lastCount) return;
     const GameManager* gm = GameManager::Instance();
     const bool inRun = gm && gm->gameState() == GameManager::GameState::InGame;
-    if (m_lastCount >= 0 && inRun) counter->UpdateCharacterGenerated(count - m_lastCount);
+    // The counter comes up with the run, not only at the first change.
+    const bool runStarted = inRun && !m_wasInRun;
+    m_wasInRun = inRun;
+    if (count == m_lastCount && !runStarted) return;
+    if (m_lastCount >= 0 && count != m_lastCount && inRun) counter->UpdateCharacterGenerated(count - m_lastCount);
     m_lastCount = count;
     counter->UpdateCounter(count);
 }

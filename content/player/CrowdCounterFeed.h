@@ -31,6 +31,7 @@ public:
 
 private:
     int m_lastCount = -1;
+    bool m_wasInRun = false;
 };
 
 // Adds the feed to a runner that carries a tower; the feed makes the counter (two world labels).
