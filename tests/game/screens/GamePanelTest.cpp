@@ -12,6 +12,10 @@
 #include "game/core/RunnerLevel.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/meta/HUDKey.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
+#include "game/player/AnimalStackManager.h"
+#include "game/player/CrowdCounter.h"
 #include "game/player/ICharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/FXManager.h"
@@ -69,6 +73,13 @@ TEST(GamePanel, ARunShowsTheLevelTheVersusMatchAndTheRunDisplaysFromZero) {
     EXPECT_LE(rivalRank, 4);
     EXPECT_EQ(vs->m_scoreTextArray[0]->text(), "0");
     EXPECT_EQ(hud->m_currencyCounter->CounterText(), "0");
+
+    // Over the tower, the number of animals it holds.
+    engine::GameObject* crowd = engine::GameObject::Find("CrowdCounter");
+    ASSERT_NE(crowd, nullptr);
+    const auto* stack = f.gm().level()->player()->GetComponent<AnimalStackManager>();
+    EXPECT_EQ(crowd->GetComponent<CrowdCounter>()->m_counterText->text, std::to_string(stack->count()));
+    EXPECT_GT(crowd->transform()->position().y, stack->transform()->position().y + 1.0f);
 
     // A coin's gain, an animal and a wall score on the run's displays.
     const int before = hud->scores()[0];
