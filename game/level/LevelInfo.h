@@ -27,6 +27,7 @@ public:
     using RoadShape = LevelPatternInfo::RoadShape;
 
     std::string name;
+    std::string file;  // where it was read from, for messages
     float totalLength = 0;
     std::vector<LevelPatternInfo> patterns;
 
