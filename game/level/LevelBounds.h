@@ -2,6 +2,7 @@
 // The sizes a level may ask of the track builders. Every count the builders derive from level data
 // (mesh rings and vertices, bricks, road pieces) follows from these, so a typing slip in a level or
 // pattern file costs one rejected element or pattern, never a crash, a hang or all the memory.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace LevelBounds {
 inline constexpr float kMaxPatternLength = 1000.0f;
 // Road a whole level may lay; entries past it are not built.
 inline constexpr float kMaxTrackLength = 20000.0f;
+// Pattern entries one level may lay (shipped: under 20); the rest of a longer list is not built.
+inline constexpr std::size_t kMaxPatternEntries = 1000;
+// Elements one level may place (shipped: under 60); the rest of a longer list is not built.
+inline constexpr int kMaxLevelElements = 4000;
 // Element extents and offsets, after the stretch.
 inline constexpr float kMaxElementLength = 500.0f;
 inline constexpr float kMaxElementSize = 50.0f;  // width and height

@@ -105,9 +105,15 @@ void LevelGenerationManager::Setup(const LevelInfo& p_info) {
     engine::GameObject* piece = NewRoadPiece(W, 0.0f);
     float pieceStart = 0;
     m_builtPatternCount = 0;
+    m_elementCount = 0;
     m_levelFile = p_info.file.empty() ? p_info.name : p_info.file;
     for (std::size_t i = 0; i < p_info.patterns.size(); ++i) {
         const auto& entry = p_info.patterns[i];
+        if (i == LevelBounds::kMaxPatternEntries) {
+            engine::Log::Error(fmt::format("LevelGenerationManager - {}: patterns: more than {} entries; the rest are not built",
+                                           m_levelFile, LevelBounds::kMaxPatternEntries));
+            break;
+        }
         if (!entry.levelPattern) {
             engine::Log::Info(fmt::format("Pattern not set:{} (Quillo.LevelInfo)-{}", p_info.name, i));
             continue;
@@ -251,6 +257,14 @@ void LevelGenerationManager::AddPattern(float currentPositionZ, const LevelInfo:
         e.length *= stretch;
         if (patternInfo.reverse) e.positionX = -e.positionX;
         if (!e.isActive) continue;
+        if (++m_elementCount > LevelBounds::kMaxLevelElements) {
+            if (m_elementCount == LevelBounds::kMaxLevelElements + 1) {
+                engine::Log::Error(fmt::format("LevelGenerationManager - {}: pattern {} ({}) element {}: the level places more "
+                                               "than {} elements; the rest are not built",
+                                               m_levelFile, pattern.name, pattern.file, k, LevelBounds::kMaxLevelElements));
+            }
+            continue;
+        }
         const auto where = [&] {
             return fmt::format("LevelGenerationManager - {}: pattern {} ({}) element {} ({})", m_levelFile, pattern.name,
                                pattern.file, k, e.classType);

@@ -73,6 +73,7 @@ public:
 
 private:
     int m_builtPatternCount = 0;
+    int m_elementCount = 0;
     std::string m_levelFile;  // for messages
     const GameConfig& Config() const;
     engine::GameObject* NewRoadPiece(float width, float startDist);

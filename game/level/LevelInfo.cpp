@@ -44,6 +44,16 @@ std::shared_ptr<const LevelPattern> LevelLibrary::Pattern(const std::string& nam
     return pattern;
 }
 
+void LevelLibrary::Provide(const std::string& name, std::shared_ptr<const LevelPattern> pattern) {
+    for (auto& [n, p] : m_patterns) {
+        if (n == name) {
+            p = std::move(pattern);
+            return;
+        }
+    }
+    m_patterns.emplace_back(name, std::move(pattern));
+}
+
 std::shared_ptr<LevelPattern> LevelLibrary::ParsePattern(const std::string& text, const std::string& fileName,
                                                          const std::string& name) {
     engine::io::JsonReader::Json root;

@@ -49,6 +49,9 @@ public:
     std::shared_ptr<LevelPattern> ParsePattern(const std::string& text, const std::string& fileName,
                                                const std::string& name);
 
+    // Makes `name` resolve to `pattern` without a file (tests and fuzzing build levels from text).
+    void Provide(const std::string& name, std::shared_ptr<const LevelPattern> pattern);
+
 private:
     std::string m_dataDir;
     std::vector<std::pair<std::string, std::shared_ptr<const LevelInfo>>> m_levels;
