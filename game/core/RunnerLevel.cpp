@@ -25,8 +25,9 @@ void RunnerLevel::Start() {
     }
     levelGenerationManager->Setup(*currentLevelInfo);
     if (levelGenerationManager->builtPatternCount() == 0) {
-        engine::Log::Error("RunnerLevel - " + gameObject()->name() + ": the level record " + currentLevelInfo->name +
-                           " builds no pattern; it cannot be played");
+        const std::string& record = currentLevelInfo->file.empty() ? currentLevelInfo->name : currentLevelInfo->file;
+        engine::Log::Error("RunnerLevel - " + gameObject()->name() + ": the level record \"" + record +
+                           "\" lays no road; it cannot be played");
         m_playable = false;
         return;
     }
