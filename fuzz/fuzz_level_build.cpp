@@ -35,7 +35,6 @@ struct Game {
 // Input: the pattern's JSON, "\n@@level@@\n", then the level's JSON; the level names the pattern "fuzz".
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Game* game = new Game();  // kept to the end of the process, as in the game
-    (void)game;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     constexpr std::string_view kSplit = "\n@@level@@\n";
     const auto at = input.find(kSplit);
@@ -54,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     generator->Setup(*level);
     for (auto* road : root->GetComponentsInChildren<RoadMesh>()) road->GenerateMesh();
     engine::Object::DestroyImmediate(root);
+    // Destroyed objects are freed between frames, as in the game.
+    game->world.Step(0.0);
     return 0;
 }
