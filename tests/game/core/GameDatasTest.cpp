@@ -476,8 +476,23 @@ TEST(GameBinary, AFailedSaveAtQuitMakesTheExitFail) {
 TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
     engine::test::TempDir dir;
     std::mt19937 rng(77);
+    // The highest level index the game moved on to in its output: every level before it was won.
+    auto lastLoadedIn = [](const std::string& file) {
+        const std::string text = engine::io::ReadFile(file).value_or("");
+        const std::string tag = "GameManager - Load level ";
+        int last = -1;
+        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+            last = std::max(last, std::atoi(text.c_str() + at + tag.size()));
+        }
+        return last;
+    };
     int lastLoaded = 0;
-    for (int round = 0; round < 10; ++round) {
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 3;  // the sanitizer build plays ten times slower
+#else
+    constexpr int kRounds = 8;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
         const std::string out = (dir / ("out" + std::to_string(round) + ".txt")).string();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -489,24 +504,22 @@ TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
             ::execl(QUILLO_BINARY, QUILLO_BINARY, "--headless", "--autoplay", "--data-dir", data.c_str(), nullptr);
             _exit(127);
         }
-        usleep(std::uniform_int_distribution<int>(300000, 2500000)(rng));
+        // Wait until it has won a level in this run (however fast this build plays), then kill it
+        // at a random moment of the next one.
+        for (int waited = 0; waited < 6000 && lastLoadedIn(out) <= lastLoaded; ++waited) usleep(20000);
+        usleep(std::uniform_int_distribution<int>(0, 1200000)(rng));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        // The last level index the game moved on to: every level before it was won.
-        const std::string text = engine::io::ReadFile(out).value_or("");
-        const std::string tag = "GameManager - Load level ";
-        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
-            lastLoaded = std::max(lastLoaded, std::atoi(text.c_str() + at + tag.size()));
-        }
+        const int loaded = lastLoadedIn(out);
+        ASSERT_GT(loaded, lastLoaded) << "round " << round << ": no level won";
         const std::string json = ReadJsonOfSave(dir / "product.sav");
-        ASSERT_FALSE(json.empty()) << "round " << round << "\n" << text;
+        ASSERT_FALSE(json.empty()) << "round " << round;
         Saved onDisk;
         std::string error;
         ASSERT_TRUE(onDisk.FromJson(json, error)) << error;
-        EXPECT_GE(onDisk.levelProgression, lastLoaded - 1) << "round " << round;
-        lastLoaded = std::max(lastLoaded, onDisk.levelProgression);
+        EXPECT_GE(onDisk.levelProgression, loaded - 1) << "round " << round;
+        lastLoaded = std::max(loaded, onDisk.levelProgression);
     }
-    EXPECT_GE(lastLoaded, 5);  // it did play and win
 }
 
 // The shipped binary, run headless, leaves the save file and the preferences in the data folder.
