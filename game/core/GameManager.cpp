@@ -45,7 +45,10 @@ void GameManager::SetTargetLevelAndLoadLevel() {
     m_inLoading = true;
     const int p = datas->levelProgression();
     int index = p;
-    if (p >= n) {
+    if (firstLevelOverride >= 0) {
+        index = firstLevelOverride % n;
+        firstLevelOverride = -1;
+    } else if (p >= n) {
         const int s = config ? config->progression.onBoardingGameLevelToSkipCount : 0;
         const int b = s < n ? s : 0;
         // After the whole list, play cycles through the levels past the on-boarding ones.
@@ -63,7 +66,8 @@ engine::Routine GameManager::LoadLevelRoutine(int index) {
     const int n = static_cast<int>(levels.size());
     m_currentLevelIndex = index;
     const engine::Template& t = levels[static_cast<std::size_t>(((index % n) + n) % n)];
-    engine::Log::Info(fmt::format("GameManager - Load level {} ({})", index, t.name()));
+    // People count levels from 1, as the game shows them.
+    engine::Log::Info(fmt::format("GameManager - Load level {} ({})", index + 1, t.name()));
     engine::GameObject* go = engine::Instantiate(t);
     m_currentLevel = go ? go->GetComponent<Level>() : nullptr;
     if (!m_currentLevel) engine::Log::Error("GameManager - level template " + t.name() + " has no Level component");
