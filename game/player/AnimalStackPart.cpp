@@ -65,7 +65,9 @@ void AnimalStackPart::SetAnimalUnderAndSpeed(AnimalStackPart* animal, float spe)
 void AnimalStackPart::StartCrush(AnimalStackPart& lower) {
     const engine::Ref<AnimalStackPart> self(this);
     const engine::Ref<AnimalStackPart> crushed(&lower);
-    engine::Tweens::DOScale(lower.transform(), glm::vec3(6.0f, 0.0f, 3.0f), CrushDuration())
+    // Flattened to a thin pad, not to nothing: a zero height leaves its lighting without a direction
+    // (a dark smear) and its faces in the road's plane, where they flicker against it.
+    engine::Tweens::DOScale(lower.transform(), glm::vec3(6.0f, kCrushedHeightScale, 3.0f), CrushDuration())
         .SetEase(engine::Ease::InExpo)
         .OnComplete([self, crushed] {
             if (self && crushed) self->OnCrushDone(*crushed);

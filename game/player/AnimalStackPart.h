@@ -31,6 +31,8 @@ class AnimalStackPart : public engine::Component {
 public:
     // A heavier animal crushes a lighter one below it; equal weights never crush.
     static bool Crushes(float upperWeight, float lowerWeight) { return lowerWeight < upperWeight; }
+    // The height scale a crushed animal is flattened to.
+    static constexpr float kCrushedHeightScale = 0.06f;
 
     // Template values.
     float inGameWeight = 1.0f;

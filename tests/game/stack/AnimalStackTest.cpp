@@ -80,6 +80,10 @@ TEST(AnimalStack, AHeavyAnimalCrushesItsWayDownToTheMount) {
     StackFixture f;
     const auto start = f.tower();
     const engine::Ref<AnimalStackPart> dog1(start[0]), dog2(start[1]);
+    // What a crushed animal looks like as it leaves: a thin pad, not a shape of no height.
+    std::vector<glm::vec3> crushedScales;
+    const engine::Subscription crushed = f.stack().onAnimalRemove.Subscribe(
+        [&crushedScales](AnimalStackPart* a) { crushedScales.push_back(a->transform()->localScale()); });
     AnimalStackPart* cow = f.Spawn(Animal::cow);
     f.h.Frames(2);
     ASSERT_EQ(f.tower().size(), 3u);
@@ -105,6 +109,12 @@ TEST(AnimalStack, AHeavyAnimalCrushesItsWayDownToTheMount) {
     EXPECT_EQ(cow->transform()->localPosition(), glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(f.stack().currentTowerWeight, 3.0f);
     EXPECT_EQ(heights.events, (std::vector<float>{1.0f, 1.0f, 3.0f, -1.0f, -1.0f}));
+    ASSERT_EQ(crushedScales.size(), 2u);
+    for (const glm::vec3& scale : crushedScales) {
+        EXPECT_NEAR(scale.x, 6.0f, 1e-3f);
+        EXPECT_NEAR(scale.y, AnimalStackPart::kCrushedHeightScale, 1e-3f);
+        EXPECT_GT(scale.y, 0.03f);
+    }
     // The crushed animals are gone shortly after.
     EXPECT_FALSE(dog1);
     EXPECT_FALSE(dog2);
@@ -158,6 +168,28 @@ TEST(AnimalStack, ATallTowerKeepsFollowingAboveSixteenAnimals) {
     EXPECT_GT(before, 2.0f);
     f.h.Seconds(2.0);
     EXPECT_LT(gap(), before);
+}
+
+// The rider stays in sight: the tower stands over its head, not on the mount's back where it would
+// swallow it; and an idle tower stands upright instead of rocking.
+TEST(AnimalStack, TheTowerStandsOverTheRiderAndStaysUprightWhileIdle) {
+    StackFixture f;
+    f.Spawn(Animal::dog);
+    f.h.Seconds(0.5);
+    const auto tower = f.tower();
+    ASSERT_EQ(tower.size(), 3u);
+    const glm::vec3 seat = f.character().m_body->transform()->position();
+    float leastClearance = 1e30f, mostTilt = 0.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+        f.h.Frames(1);
+        leastClearance = std::min(leastClearance, tower[1]->transform()->position().y - seat.y);
+        for (const AnimalStackPart* a : tower) {
+            const float tilt = glm::degrees(std::acos(std::min(1.0f, glm::dot(a->transform()->up(), glm::vec3(0, 1, 0)))));
+            mostTilt = std::max(mostTilt, tilt);
+        }
+    }
+    EXPECT_GT(leastClearance, 1.2f) << "the rider's height above its seat";
+    EXPECT_LT(mostTilt, 5.0f);
 }
 
 // At full speed through a tight banked turn that climbs, every animal stays on the back of the one
