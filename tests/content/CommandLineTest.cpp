@@ -19,7 +19,10 @@ struct Result {
 Result RunTool(const std::string& binary, const std::string& args) {
     engine::test::TempDir dir;
     const std::string out = (dir / "out.txt").string();
-    const std::string cmd = binary + " " + args + " > " + out + " 2>&1";
+    // Appended into reserved room: g++ 12 warns wrongly about the short-string path of operator+.
+    std::string cmd;
+    cmd.reserve(1024);
+    cmd.append(binary).append(" ").append(args).append(" > ").append(out).append(" 2>&1");
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, engine::io::ReadFile(out).value_or("")};
 }
@@ -27,24 +30,25 @@ Result RunTool(const std::string& binary, const std::string& args) {
 }  // namespace
 
 TEST(CommandLine, BadNumbersAreRefusedWithOneShortLine) {
-    const std::string game = std::string(QUILLO_BINARY) + " --headless";
-    const std::string tool = QUILLO_LEVEL_BINARY;
+    enum Binary { kGame, kTool };
     const struct {
-        std::string binary, args, says;
+        Binary binary;
+        const char* args;
+        const char* says;
     } cases[] = {
-        {game, "--frames -3", "--frames: wants a whole number of at least 0, not -3"},
-        {game, "--seed -1", "--seed: wants a whole number of at least 0, not -1"},
-        {game, "--level 0", "--level: wants a whole number of at least 1, not 0"},
-        {game, "--level 999", "there is no level 999: the levels are numbered 1 to "},
-        {tool, "check --level 999", "there is no level 999: the levels are numbered 1 to "},
-        {tool, "check --level -1", "--level: wants a whole number of at least 1, not -1"},
-        {tool, "check --seed -1", "--seed: wants a whole number of at least 0, not -1"},
-        {tool, "check --seed 4294967296", "--seed: 4294967296 is too large (at most 4294967295)"},
-        {tool, "obj 0 unused.obj", "N: wants a whole number of at least 1, not 0"},
-        {tool, "obj 999 unused.obj", "there is no level 999: the levels are numbered 1 to "},
+        {kGame, "--frames -3", "--frames: wants a whole number of at least 0, not -3"},
+        {kGame, "--seed -1", "--seed: wants a whole number of at least 0, not -1"},
+        {kGame, "--level 0", "--level: wants a whole number of at least 1, not 0"},
+        {kGame, "--level 999", "there is no level 999: the levels are numbered 1 to "},
+        {kTool, "check --level 999", "there is no level 999: the levels are numbered 1 to "},
+        {kTool, "check --level -1", "--level: wants a whole number of at least 1, not -1"},
+        {kTool, "check --seed -1", "--seed: wants a whole number of at least 0, not -1"},
+        {kTool, "check --seed 4294967296", "--seed: 4294967296 is too large (at most 4294967295)"},
+        {kTool, "obj 0 unused.obj", "N: wants a whole number of at least 1, not 0"},
+        {kTool, "obj 999 unused.obj", "there is no level 999: the levels are numbered 1 to "},
     };
     for (const auto& c : cases) {
-        const Result r = RunTool(c.binary, c.args);
+        const Result r = RunTool(c.binary == kGame ? QUILLO_BINARY " --headless" : QUILLO_LEVEL_BINARY, c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << " printed:\n" << r.output;
         EXPECT_LT(r.output.size(), 200u) << c.args << " printed:\n" << r.output;
