@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "content/ContentData.h"
 #include "content/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
     engine::World world;
+    engine::Log::Info("quillo - data assets from " + Quillo::Content::DataDir());
     content.Load();
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
