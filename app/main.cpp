@@ -22,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/ui/AUIManager.h"
@@ -42,6 +43,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string statsFile;
+    std::optional<int> level;  // the game's numbering, from 1
 };
 
 double Median(std::vector<double> v) {
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
     cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
     cli.add_flag("--autoplay", opt.autoplay, "A bot plays, through the same input a player uses");
+    cli.add_option("--level", opt.level, "Start at level N (from 1), whatever the saved progress says");
     CLI11_PARSE(cli, argc, argv);
 
     engine::PlatformConfig platformConfig;
@@ -146,6 +149,14 @@ int main(int argc, char** argv) {
     engine::World world;
     engine::Log::Info("quillo - data assets from " + Quillo::Content::DataDir());
     content.Load();
+    if (opt.level) {
+        const int count = static_cast<int>(content.assets->levels().size());
+        if (*opt.level < 1 || *opt.level > count) {
+            std::cerr << "quillo: --level " << *opt.level << " does not exist: the levels are 1 to " << count << "\n";
+            return 2;
+        }
+        Quillo::GameManager::SetSessionLevel(*opt.level - 1);
+    }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     world.LoadSceneImmediate("InitScene");

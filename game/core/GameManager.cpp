@@ -45,7 +45,9 @@ void GameManager::SetTargetLevelAndLoadLevel() {
     m_inLoading = true;
     const int p = datas->levelProgression();
     int index = p;
-    if (p >= n) {
+    if (s_sessionLevel >= 0) {
+        index = s_sessionLevel % n;
+    } else if (p >= n) {
         const int s = config ? config->progression.onBoardingGameLevelToSkipCount : 0;
         const int b = s < n ? s : 0;
         // After the whole list, play cycles through the levels past the on-boarding ones.
@@ -85,6 +87,7 @@ void GameManager::Revive() {
 void GameManager::LevelWon() {
     SetGameState(GameState::EndGame);
     RecordLevelDone();
+    if (s_sessionLevel >= 0) s_sessionLevel = m_currentLevelIndex + 1;
     engine::Haptics::Get().Play(engine::HapticTypes::Success);
     onLevelEnd.Raise(true);
 }

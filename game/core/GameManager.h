@@ -33,6 +33,11 @@ public:
     bool inLoading() const { return m_inLoading; }
 
     void SetTargetLevelAndLoadLevel();
+    // For testers and level authors (the game's --level): this session plays level `index` (from 0)
+    // instead of the one the saved progress names, replays it after a loss and moves on to the next
+    // one after a win; the saved progress itself is left to the usual rules. -1 returns to it.
+    static void SetSessionLevel(int index) { s_sessionLevel = index; }
+    static int sessionLevel() { return s_sessionLevel; }
     void LoadLevelWithIndex(int index);
     void StartGame();
     void Revive();
@@ -49,6 +54,8 @@ public:
 private:
     engine::Routine LoadLevelRoutine(int index);
     void RecordLevelDone();
+
+    static inline int s_sessionLevel = -1;
 
     GameState m_gameState = GameState::InMenu;
     bool m_inLoading = false;

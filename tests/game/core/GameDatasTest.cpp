@@ -286,3 +286,22 @@ TEST(GameBinary, HeadlessRunLeavesTheSaveAndThePreferences) {
     EXPECT_TRUE(s.contains("wallSeconds"));
     EXPECT_TRUE(s.contains("updateMsMedian"));
 }
+
+// --level N starts at the game's level N; a level that does not exist is refused before anything runs.
+TEST(GameBinary, LevelOptionStartsThereAndRefusesMissingLevels) {
+    engine::test::TempDir dir;
+    const std::string stats = (dir / "stats.json").string();
+    const std::string out = (dir / "out.txt").string();
+    auto run = [&](const std::string& level) {
+        const std::string cmd = std::string(QUILLO_BINARY) + " --headless --frames 30 --level " + level + " --data-dir " +
+                                dir.path().string() + " --stats " + stats + " > " + out + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("3"), 0) << engine::io::ReadFile(out).value_or("(no output)");
+    EXPECT_EQ(nlohmann::json::parse(*engine::io::ReadFile(stats))["levelIndex"], 2);
+    for (const char* missing : {"0", "100000", "-2"}) {
+        EXPECT_EQ(run(missing), 2) << missing;
+        EXPECT_NE(engine::io::ReadFile(out).value_or("").find("does not exist: the levels are 1 to "), std::string::npos) << missing;
+    }
+}
