@@ -186,3 +186,55 @@ TEST_F(WorldTest, TransformHierarchyAndConventions) {
     EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
 }
+
+namespace {
+
+class Waiter : public Component {
+public:
+    void Start() override {
+        StartCoroutine(Wait(false));
+        StartCoroutine(Wait(true));
+    }
+    Routine Wait(bool realtime) {
+        if (realtime) {
+            co_await WaitForSecondsRealtime(0.5f);
+            realDone = true;
+        } else {
+            co_await WaitForSeconds(0.5f);
+            gameDone = true;
+        }
+    }
+    bool gameDone = false, realDone = false;
+};
+
+}  // namespace
+
+// While anyone holds the game's pause, frames advance real time only: no fixed steps, no game time,
+// game-time waits hold; the pause ends when its last holder lets go.
+TEST_F(WorldTest, GamePauseStopsGameTimeUntilEveryHolderLetsGo) {
+    Time::Reset();
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+    auto* waiter = GameObject::Create("W")->AddComponent<Waiter>();
+    world.Run(2);
+    const int fixedBefore = probe->fixedUpdates;
+    const double timeBefore = Time::time();
+    Time::SetGamePaused(PauseSource::Player, true);
+    Time::SetGamePaused(PauseSource::Application, true);
+    world.Run(60);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore);
+    EXPECT_EQ(Time::time(), timeBefore);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_GT(probe->updates, 60) << "frames still run, for a pause screen";
+    EXPECT_TRUE(waiter->realDone);
+    EXPECT_FALSE(waiter->gameDone);
+    Time::SetGamePaused(PauseSource::Player, false);
+    EXPECT_TRUE(Time::gamePaused()) << "the application still holds it";
+    world.Run(10);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore);
+    Time::SetGamePaused(PauseSource::Application, false);
+    world.Run(40);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore + 40);
+    EXPECT_TRUE(waiter->gameDone);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the time scale is not touched";
+}
