@@ -198,11 +198,16 @@ void MenuNavigation::Update() {
         m_pointerDownsSeen = events.pointerDownCount();
         m_visible = false;
     }
+    const glm::vec2 direction = HeldDirection();
+    // Nobody is using the keys: nothing to look at (a screen's focus is worked out on first use).
+    if (!m_visible && !m_pressing && direction == glm::vec2(0.0f) && !AnyDown(kSubmitKeys)) {
+        m_heldDirection = direction;
+        return;
+    }
     engine::Component* screen = FocusScreen();
     const std::vector<Candidate> candidates = Collect(screen);
     SyncFocus(screen, candidates);
 
-    const glm::vec2 direction = HeldDirection();
     if (direction == glm::vec2(0.0f)) {
         m_heldDirection = direction;
     } else if (direction != m_heldDirection) {

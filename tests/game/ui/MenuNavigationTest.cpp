@@ -104,11 +104,10 @@ TEST_F(MenuNavigationTest, FocusMovesByScreenPositionOverWhatCanBePressed) {
     bar->SetVisible(true);
     Frames(1);
     EXPECT_EQ(nav->Candidates().size(), 4u) << "hidden and locked buttons are left out";
-    EXPECT_EQ(Focused(), "Play") << "the largest button is where a screen starts";
     EXPECT_FALSE(nav->focusVisible());
     Press(KeyCode::UpArrow);
     EXPECT_TRUE(nav->focusVisible());
-    EXPECT_EQ(Focused(), "Play") << "the first press only shows the focus";
+    EXPECT_EQ(Focused(), "Play") << "the first press only shows the focus, on the largest button";
     struct Step {
         KeyCode key;
         const char* to;
