@@ -222,13 +222,15 @@ UI::PausePopup* BuildPausePopup(RectTransform* parent) {
     auto* popup = root->gameObject()->AddComponent<UI::PausePopup>();
     popup->m_showDuration = 0.25f;
     popup->m_hideDuration = 0.15f;
-    RectTransform* window = Rect("Window", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 700});
-    AddImage(window, "rounded_rect", kPlate, true);
+    RectTransform* window = Rect("Window", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 640});
+    // Nearly opaque: the frozen run behind must not compete with the two choices.
+    AddImage(window, "rounded_rect", {kPlate.r, kPlate.g, kPlate.b, 0.9f}, true);
     popup->m_window = window;
     AddText(Rect("Title", window, {0.5f, 1}, {0.5f, 1}, {0, -60}, {700, 130}), "PAUSED", 104, kWhite);
-    UI::PushButton* resume = AddButton(Rect("ResumeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {540, 170}), kGreen, "RESUME", 84);
+    UI::PushButton* resume = AddButton(Rect("ResumeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 170}), kGreen, "RESUME", 84);
     popup->m_closeButton = resume;
-    popup->m_homeButton = AddButton(Rect("HomeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {400, 130}), kInk, "HOME", 68);
+    const Color slate{0.30f, 0.36f, 0.50f, 1.0f};
+    popup->m_homeButton = AddButton(Rect("HomeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -190}, {400, 130}), slate, "HOME", 68);
     popup->m_blockClickGO = AddBlocker(root);
     return popup;
 }
