@@ -1,5 +1,6 @@
 // The real main scene driven by keys only: Enter starts a run from the menu, P or Start pauses it
-// (game time, the runner and routines stand still), resume, back or home end the pause.
+// (game time, the runner and routines stand still), resume, back or home end the pause, and a whole
+// loop (start, win, back on the menu, the next start) needs no pointer.
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -116,6 +117,39 @@ TEST_F(PauseFixture, HomeLeavesTheRunForTheMenuWithAFreshLevel) {
     EXPECT_EQ(nav->focused()->gameObject()->name(), "PlayBlock");
     Press(KeyCode::Return);
     EXPECT_EQ(gm().gameState(), State::InGame);
+}
+
+// Level 2 is won with the hands off the keys, so the loop needs no steering; should the level ever
+// need some, steer here with the arrow keys. A win goes straight home until the win panel exists.
+TEST(KeysOnly, AWholeLoopFromTheMenuToTheNextRun) {
+    struct Restore {
+        ~Restore() {
+            GameManager::SetSessionLevel(-1);
+            Input::ReleaseAll();
+        }
+    } restore;
+    GameManager::SetSessionLevel(1);
+    Input::ReleaseAll();
+    Quillo::test::GameHarness h;
+    h.BootAndSettle();
+    h.Seconds(3);
+    int wins = 0, losses = 0;
+    engine::Subscription ends = GameManager::onLevelEnd.Subscribe([&](bool won) { ++(won ? wins : losses); });
+    auto* ui = Quillo::ApplicationManager::currentSceneManager()->UI();
+    auto* menu = ui->GetPanel<Quillo::Scene::MainScene::UI::PlaceholderMainPanel>();
+    GameManager& gm = *GameManager::Instance();
+
+    PressKey(h.world, KeyCode::Return);
+    ASSERT_EQ(gm.gameState(), State::InGame);
+    for (int frame = 0; frame < 60 * 40 && wins + losses == 0; ++frame) h.Frames(1);
+    ASSERT_EQ(wins, 1) << "level 2 was not won with the hands off the keys";
+    h.Seconds(4);  // the home screen comes back behind the fade with the next level
+    EXPECT_EQ(ui->currentPanel(), menu);
+    EXPECT_TRUE(menu->gameObject()->activeSelf());
+    EXPECT_EQ(gm.gameState(), State::InMenu);
+    EXPECT_EQ(gm.currentLevelIndex(), 2);
+    PressKey(h.world, KeyCode::JoystickButtonA);
+    EXPECT_EQ(gm.gameState(), State::InGame) << "the next run starts from the keys as well";
 }
 
 }  // namespace
