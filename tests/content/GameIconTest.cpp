@@ -2,9 +2,11 @@
 // transparent outside the plate's corners.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include <stb/stb_image.h>
 
 namespace {
@@ -15,8 +17,8 @@ struct Rgba {
 
 TEST(GameIcon, EverySizeShowsTheRunnerOnAPlateWithATransparentOutside) {
     for (int size : {16, 48, 256, 512}) {
-        const std::string path = std::string(QUILLO_ICON_DIR) + "/hicolor/" + std::to_string(size) + "x" +
-                                 std::to_string(size) + "/apps/quillo.png";
+        const std::string folder = fmt::format("{0}x{0}", size);
+        const std::string path = (std::filesystem::path(QUILLO_ICON_DIR) / "hicolor" / folder / "apps" / "quillo.png").string();
         int w = 0, h = 0, channels = 0;
         std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.c_str(), &w, &h, &channels, 4), stbi_image_free);
         ASSERT_NE(px, nullptr) << path;
