@@ -34,12 +34,7 @@ void MainSceneUIManager::TogglePause() {
 }
 
 void MainSceneUIManager::ReturnHome() {
-    // Home is the bottom of the history (the run's panel was opened over it); without a history it
-    // is the root, or the panel that is current. The root alone will not do: a root panel that
-    // makes itself root while it is first enabled is not current yet and leaves the root empty.
-    ::Quillo::UI::AUIPanel* home = nullptr;
-    if (previousPanels().Count() > 0) home = panels().contains(previousPanels()[0]) ? panels().at(previousPanels()[0]).get() : nullptr;
-    if (!home) home = rootPanel() ? rootPanel() : currentPanel();
+    ::Quillo::UI::AUIPanel* home = rootPanel();
     if (!home) return;
     // The runner stops now: nothing may end the run while the screen fades.
     if (GameManager* gm = GameManager::Instance()) gm->SetGameState(GameManager::GameState::InMenu);
