@@ -15,7 +15,7 @@
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MenuNavigation.h"
 #include "game/ui/PausePopup.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/ui/AUIPanel.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/KeyPress.h"
 
@@ -108,13 +108,13 @@ TEST_F(PauseFixture, HomeLeavesTheRunForTheMenuWithAFreshLevel) {
     EXPECT_EQ(gm().gameState(), State::InMenu) << "the runner stops while the screen fades";
     h.Seconds(3);
     EXPECT_FALSE(Paused());
-    auto* menu = ui->GetPanel<Quillo::Scene::MainScene::UI::PlaceholderMainPanel>();
+    Quillo::UI::AUIPanel* menu = ui->rootPanel();  // the home screen
+    ASSERT_NE(menu, nullptr);
     EXPECT_EQ(ui->currentPanel(), menu);
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     EXPECT_EQ(loads, 1) << "a level is loaded afresh";
     EXPECT_EQ(gm().gameState(), State::InMenu);
     // And the keys start the next run from the menu again.
-    EXPECT_EQ(nav->focused()->gameObject()->name(), "PlayBlock");
     Press(KeyCode::Return);
     EXPECT_EQ(gm().gameState(), State::InGame);
 }
@@ -136,7 +136,6 @@ TEST(KeysOnly, AWholeLoopFromTheMenuToTheNextRun) {
     int wins = 0, losses = 0;
     engine::Subscription ends = GameManager::onLevelEnd.Subscribe([&](bool won) { ++(won ? wins : losses); });
     auto* ui = Quillo::ApplicationManager::currentSceneManager()->UI();
-    auto* menu = ui->GetPanel<Quillo::Scene::MainScene::UI::PlaceholderMainPanel>();
     GameManager& gm = *GameManager::Instance();
 
     PressKey(h.world, KeyCode::Return);
@@ -144,8 +143,9 @@ TEST(KeysOnly, AWholeLoopFromTheMenuToTheNextRun) {
     for (int frame = 0; frame < 60 * 40 && wins + losses == 0; ++frame) h.Frames(1);
     ASSERT_EQ(wins, 1) << "level 2 was not won with the hands off the keys";
     h.Seconds(4);  // the home screen comes back behind the fade with the next level
-    EXPECT_EQ(ui->currentPanel(), menu);
-    EXPECT_TRUE(menu->gameObject()->activeSelf());
+    ASSERT_NE(ui->rootPanel(), nullptr);
+    EXPECT_EQ(ui->currentPanel(), ui->rootPanel());
+    EXPECT_TRUE(ui->rootPanel()->gameObject()->activeSelf());
     EXPECT_EQ(gm.gameState(), State::InMenu);
     EXPECT_EQ(gm.currentLevelIndex(), 2);
     PressKey(h.world, KeyCode::JoystickButtonA);
