@@ -218,6 +218,7 @@ bool Recalled(const AutoPlayer::Sighting& sight, double enter, double leave, flo
     const double period = sight.periodSeen > 0.0f ? sight.periodSeen : sight.period;
     const double from = enter - period, to = std::max(from, leave - period);
     if (from < sight.history.front().time || to > sight.history.back().time) return false;
+    if (sight.movingSince < 0.0 || from < sight.movingSince) return false;
     lo = hLo = 1e30f;
     hi = hHi = -1e30f;
     bool any = false;
@@ -428,6 +429,8 @@ void AutoPlayer::Update() {
     }
     if (RunnerPlaying(*gm)) {
         // Started (by the start slide, whose finger carries on steering, or from a button): play it.
+        // A slide that landed elsewhere than the road lifts first.
+        if (m_pressed && !m_startSlideOnArea) Release();
         BeginRun(level, gm->currentLevelIndex());
         return;
     }
@@ -437,6 +440,9 @@ void AutoPlayer::Update() {
         // A player starts with a sideways slide on the road, which the home screen answers when it
         // starts that way and is ready.
         const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
+        const InputControllers::InputManager* input = InputControllers::InputManager::singleton.get();
+        const engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost(screen * 0.5f);
+        m_startSlideOnArea = hit && input && input->m_slideArea && hit->gameObject() == input->m_slideArea->gameObject();
         Press(screen * 0.5f);
         m_pointer.x += engine::ui::EventSystem::Get().dragThreshold * 3.0f;
         engine::ui::EventSystem::Get().InjectPointerMove(kPointerId, m_pointer);
@@ -558,6 +564,8 @@ void AutoPlayer::UpdateSightings(const PlayerController& runner) {
         if (sight.seen) {
             sight.velocityX = 0.7f * sight.velocityX + 0.3f * (centre - sight.lastCentreX) / dt;
             sight.velocityH = 0.7f * sight.velocityH + 0.3f * (centreH - sight.lastCentreH) / dt;
+            const bool moved = std::fabs(centre - sight.lastCentreX) > 1e-4f || std::fabs(centreH - sight.lastCentreH) > 1e-4f;
+            if (moved && sight.movingSince < 0.0) sight.movingSince = engine::Time::time() - dt;
         }
         sight.lastCentreX = centre;
         sight.lastCentreH = centreH;
