@@ -181,8 +181,8 @@ void BuildButtons(MainPanel& panel, RectTransform* root, bool slideToStart) {
 // menu. Starting a run swings the view round behind the runner.
 engine::VirtualCamera* BuildMenuCamera() {
     engine::GameObject* go = engine::GameObject::Create("MainMenuCamera");
-    go->transform()->SetLocalPosition({3.8f, 4.4f, 9.2f});
-    go->transform()->LookAt({0.0f, 1.5f, -1.5f});
+    go->transform()->SetLocalPosition({1.8f, 4.4f, 10.0f});
+    go->transform()->LookAt({0.0f, 1.6f, -1.0f});
     auto* cam = go->AddComponent<engine::VirtualCamera>();
     cam->priority = 0;
     return cam;
