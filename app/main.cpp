@@ -8,12 +8,15 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "content/GameContent.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Paths.h"
@@ -41,6 +44,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string statsFile;
+    std::string recordAudio;
 };
 
 double Median(std::vector<double> v) {
@@ -113,6 +117,8 @@ int main(int argc, char** argv) {
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
     cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
     cli.add_flag("--autoplay", opt.autoplay, "A bot plays, through the same input a player uses");
+    cli.add_option("--record-audio", opt.recordAudio,
+                   "Write what the mixer plays to this 16-bit PCM WAV file (frames are paced to real time)");
     CLI11_PARSE(cli, argc, argv);
 
     engine::PlatformConfig platformConfig;
@@ -138,6 +144,18 @@ int main(int argc, char** argv) {
     if (useRenderer && !platform.Init(platformConfig)) {
         std::cerr << "quillo: could not open a window with OpenGL 3.3 or OpenGL ES 3.0 (see the log above)\n";
         return 1;
+    }
+
+    // Recording needs the device even headless; the mixer runs in real time, so the frames follow it.
+    engine::AudioOutput& audio = engine::AudioOutput::Main();
+    engine::WavRecorder recorder;
+    const bool recording = !opt.recordAudio.empty();
+    if (recording) {
+        if (!audio.isOpen()) audio.Open();
+        if (!recorder.Start(audio, opt.recordAudio)) {
+            std::cerr << "quillo: cannot record audio into " << opt.recordAudio << " (see the log above)\n";
+            return 1;
+        }
     }
 
     // The content outlives the world: objects read it while they are destroyed.
@@ -171,6 +189,10 @@ int main(int argc, char** argv) {
         }
         updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
+        if (recording) {
+            recorder.Flush();
+            if (fixedDelta > 0) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(frames * fixedDelta));
+        }
     }
     if (!opt.screenshot.empty() && !platform.lastScreenshotOk()) {
         engine::Log::Error("quillo: the screenshot " + opt.screenshot + " could not be written");
@@ -179,6 +201,13 @@ int main(int argc, char** argv) {
     }
     const GameFacts facts = ReadGameFacts(bot.get());
     world.Quit();
+    if (recording) {
+        const double seconds = static_cast<double>(audio.mixedFrames()) / audio.sampleRate();
+        engine::Log::InfoF("quillo: mixed {:.1f} s of audio with {:.1f} ms of audio-thread time ({:.2f} ms per second of audio)",
+                           seconds, audio.mixerCpuSeconds() * 1e3, seconds > 0 ? audio.mixerCpuSeconds() * 1e3 / seconds : 0.0);
+        if (!recorder.Finish()) return 1;
+        audio.Close();
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, facts)) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);

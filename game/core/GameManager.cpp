@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "engine/services/Haptics.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/RunnerLevel.h"
+#include "game/presentation/FXManager.h"
 
 namespace Quillo {
 
@@ -85,13 +85,14 @@ void GameManager::Revive() {
 void GameManager::LevelWon() {
     SetGameState(GameState::EndGame);
     RecordLevelDone();
-    engine::Haptics::Get().Play(engine::HapticTypes::Success);
+    FXManager::LaunchVibration(engine::HapticTypes::Success);
+    if (FXManager* fx = FXManager::Instance()) fx->SpawnConffetiOnCameraPos();
     onLevelEnd.Raise(true);
 }
 
 void GameManager::LevelFailed() {
     SetGameState(GameState::EndGame);
-    engine::Haptics::Get().Play(engine::HapticTypes::Failure);
+    FXManager::LaunchVibration(engine::HapticTypes::Failure);
     onLevelEnd.Raise(false);
 }
 

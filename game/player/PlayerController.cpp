@@ -8,11 +8,11 @@
 #include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/services/Haptics.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/player/ICharacter.h"
 #include "game/player/InputManager.h"
+#include "game/presentation/FXManager.h"
 #include "game/track/BezierSpline.h"
 
 namespace Quillo {
@@ -183,7 +183,7 @@ void PlayerController::Kill(bool force) {
 void PlayerController::Revive() {
     if (ICharacter* c = Character()) c->Revive();
     m_lifePoints = gameConfig().playerLifepoints;
-    engine::Haptics::Get().Play(engine::HapticTypes::HeavyImpact);
+    FXManager::LaunchVibration(engine::HapticTypes::HeavyImpact);
     m_isDead = false;
     stopMoving = false;
     SetInvincible(gameConfig().retryInvincibleTime);
