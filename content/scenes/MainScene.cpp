@@ -34,7 +34,7 @@ void BuildSoundManager() {
     auto* music = go->AddComponent<engine::AudioSource>();
     music->group = engine::MixerGroup::Music;
     music->loop = true;
-    music->volume = 0.55f;
+    music->volume = 0.4f;
     sounds->musicSource = music;
 }
 

@@ -273,8 +273,8 @@ void RenderSong(AudioBuffer& b, const Song& song) {
     const float loop = beat * 4.0f * static_cast<float>(bars);
     b.EnsureDuration(loop);
 
-    Tone kick = Glide(Wave::Sine, 150.0f, 42.0f, 0.01f, Pluck(0.16f, 0.03f), 0.9f);
-    Tone snare = NoiseBurst(0.01f, Pluck(0.14f, 0.04f), FilterType::BandPass, 1900.0f, 0.55f, 41);
+    Tone kick = Glide(Wave::Sine, 150.0f, 42.0f, 0.01f, Pluck(0.16f, 0.03f), 0.5f);
+    Tone snare = NoiseBurst(0.01f, Pluck(0.14f, 0.04f), FilterType::BandPass, 1900.0f, 0.45f, 41);
     Tone snareBody = Note(Wave::Triangle, 190.0f, 0.01f, Pluck(0.08f), 0.3f);
     Tone hat = NoiseBurst(0.002f, Pluck(0.035f, 0.01f), FilterType::HighPass, 7500.0f, 0.22f, 57);
 
@@ -319,6 +319,8 @@ void RenderSong(AudioBuffer& b, const Song& song) {
     const auto n = static_cast<std::size_t>(loop * static_cast<float>(b.sampleRate));
     for (std::size_t i = n; i < b.samples.size(); ++i) b.samples[i - n] += b.samples[i];
     b.samples.resize(n);
+    // The drums' peaks would otherwise leave the band quiet beside the effects.
+    Saturate(b, 2.0f);
     Normalise(b, 0.6f);
 }
 

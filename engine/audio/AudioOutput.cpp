@@ -166,8 +166,11 @@ std::uint32_t AudioOutput::Play(const AudioClip& clip, float volume, MixerGroup 
     if (group == MixerGroup::Sfx) {
         ch = Mix_GroupAvailable(kSfxTag);
         if (ch < 0) {
-            // Every voice is busy: the oldest one makes way.
-            ch = Mix_GroupOldest(kSfxTag);
+            // Every voice is busy: the oldest one makes way. Voice ids grow with each play, so they
+            // order the voices exactly (SDL_mixer's own ages tie within a millisecond).
+            for (int c = 1; c < static_cast<int>(m_channelsInUse.size()); ++c) {
+                if (ch < 0 || m_channelsInUse[static_cast<std::size_t>(c)].voice < m_channelsInUse[static_cast<std::size_t>(ch)].voice) ch = c;
+            }
             if (ch < 0) return 0;
             Mix_HaltChannel(ch);
         }

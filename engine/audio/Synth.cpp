@@ -53,20 +53,43 @@ struct Noise {
     }
 };
 
-float Wrap(float phase) { return phase - std::floor(phase); }
+// Phases only ever step forward by less than one cycle: one subtraction wraps them (floor costs more
+// than the rest of an oscillator's sample).
+float Wrap(float phase) { return phase >= 1.0f ? phase - 1.0f : phase; }
 
 }  // namespace
 
+namespace {
+float Shape(float x, float curve) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    // The common shapes skip pow, which would run for every sample.
+    if (curve == 1.0f) return x;
+    if (curve == 2.0f) return x * x;
+    if (curve == 3.0f) return x * x * x;
+    return std::pow(x, curve);
+}
+}  // namespace
+
+void Envelope::Apply(float* s, std::size_t n, float sampleRate, float length) const {
+    const float invRate = 1.0f / sampleRate;
+    auto index = [&](float seconds) { return std::min(n, static_cast<std::size_t>(std::max(0.0f, std::ceil(seconds * sampleRate)))); };
+    const std::size_t held = index(length);
+    const std::size_t attackEnd = std::min(held, index(attack));
+    const std::size_t decayEnd = std::min(held, index(attack + decay));
+    std::size_t i = 0;
+    for (; i < attackEnd; ++i) s[i] *= static_cast<float>(i) * invRate / attack;
+    for (; i < decayEnd; ++i) s[i] *= sustain + (1.0f - sustain) * Shape(1.0f - (static_cast<float>(i) * invRate - attack) / decay, curve);
+    for (; i < held; ++i) s[i] *= sustain;
+    const float from = At(length, length);
+    for (; i < n; ++i) {
+        const float r = release > 0.0f ? (static_cast<float>(i) * invRate - length) / release : 1.0f;
+        s[i] *= r >= 1.0f ? 0.0f : from * Shape(1.0f - r, curve);
+    }
+}
+
 float Envelope::At(float t, float length) const {
     if (t < 0.0f) return 0.0f;
-    auto shaped = [this](float x) {
-        x = std::clamp(x, 0.0f, 1.0f);
-        // The common shapes skip pow, which is called for every sample.
-        if (curve == 1.0f) return x;
-        if (curve == 2.0f) return x * x;
-        if (curve == 3.0f) return x * x * x;
-        return std::pow(x, curve);
-    };
+    auto shaped = [this](float x) { return Shape(x, curve); };
     // The level a note has reached at time x while held (attack, then decay toward sustain).
     auto held = [&](float x) {
         if (attack > 0.0f && x < attack) return x / attack;
@@ -132,41 +155,40 @@ void AddTone(AudioBuffer& buffer, float startSeconds, const Tone& tone) {
     scratch.assign(n, 0.0f);
     const bool glides = tone.frequencyEnd > 0.0f && tone.frequencyEnd != tone.frequency;
     const float glideRatio = glides ? tone.frequencyEnd / tone.frequency : 1.0f;
-    Noise noise{tone.seed ? tone.seed : 1u};
     // An exponential glide is a constant factor per sample.
     const double glideStep = glides ? std::pow(static_cast<double>(glideRatio), 1.0 / static_cast<double>(n)) : 1.0;
-    double glide = tone.frequency;
-    float phase = 0.0f, vibPhase = 0.0f, tri = 0.0f;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        float f = static_cast<float>(glide);
-        glide *= glideStep;
-        if (tone.vibratoDepth != 0.0f) {
-            vibPhase = Wrap(vibPhase + tone.vibratoRate / rate);
-            f *= std::exp2(tone.vibratoDepth * FastSine(vibPhase) / 12.0f);
-        }
-        const float dt = std::min(0.5f, f / rate);
-        float s = 0.0f;
-        switch (tone.wave) {
-            case Wave::Sine: s = FastSine(phase); break;
-            case Wave::Saw: s = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
-            case Wave::Square: {
-                const float pw = std::clamp(tone.pulseWidth, 0.05f, 0.95f);
-                s = (phase < pw ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(Wrap(phase + 1.0f - pw), dt);
-                break;
+    const float invRate = 1.0f / rate;
+    const float pw = std::clamp(tone.pulseWidth, 0.05f, 0.95f);
+    // One loop per waveform keeps the per-sample work free of the choice.
+    auto run = [&](auto&& wave) {
+        double glide = tone.frequency;
+        float phase = 0.0f, vibPhase = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            float f = static_cast<float>(glide);
+            glide *= glideStep;
+            if (tone.vibratoDepth != 0.0f) {
+                vibPhase = Wrap(vibPhase + tone.vibratoRate * invRate);
+                f *= std::exp2(tone.vibratoDepth * FastSine(vibPhase) * (1.0f / 12.0f));
             }
-            case Wave::Triangle: {
-                // Leaky integration of a band-limited square.
-                const float sq = (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(Wrap(phase + 0.5f), dt);
-                tri = dt * 4.0f * sq + (1.0f - dt * 0.05f) * tri;
-                s = tri;
-                break;
-            }
-            case Wave::Noise: s = noise.Next(); break;
+            const float dt = std::min(0.5f, f * invRate);
+            scratch[i] = wave(phase, dt);
+            phase = Wrap(phase + dt);
         }
-        scratch[i] = s * tone.envelope.At(t, tone.length);
-        phase = Wrap(phase + f / rate);
+    };
+    Noise noise{tone.seed ? tone.seed : 1u};
+    switch (tone.wave) {
+        case Wave::Sine: run([](float p, float) { return FastSine(p); }); break;
+        case Wave::Saw: run([](float p, float dt) { return 2.0f * p - 1.0f - PolyBlep(p, dt); }); break;
+        case Wave::Square:
+            run([pw](float p, float dt) { return (p < pw ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(Wrap(p + 1.0f - pw), dt); });
+            break;
+        // A triangle's harmonics fall off fast enough to need no band-limiting.
+        case Wave::Triangle: run([](float p, float) { return 1.0f - 4.0f * std::fabs(p - 0.5f); }); break;
+        case Wave::Noise:
+            for (std::size_t i = 0; i < n; ++i) scratch[i] = noise.Next();
+            break;
     }
+    tone.envelope.Apply(scratch.data(), n, rate, tone.length);
     FilterRange(scratch.data(), n, rate, tone.filter);
     float* out = buffer.samples.data() + begin;
     for (std::size_t i = 0; i < n; ++i) out[i] += scratch[i] * tone.gain;
@@ -194,6 +216,19 @@ void Normalise(AudioBuffer& buffer, float peak) {
     if (p <= 0.0f) return;
     const float k = peak / p;
     for (float& s : buffer.samples) s *= k;
+}
+
+void Saturate(AudioBuffer& buffer, float drive) {
+    const float peak = Peak(buffer);
+    if (peak <= 0.0f || drive <= 0.0f) return;
+    // A Pade approximation of tanh, close enough up to |x| = 3 and far cheaper per sample.
+    auto soft = [](float x) {
+        x = std::clamp(x, -3.0f, 3.0f);
+        return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+    };
+    const float d = std::min(drive, 3.0f);
+    const float k = d / peak, norm = peak / soft(d);
+    for (float& s : buffer.samples) s = soft(s * k) * norm;
 }
 
 void FadeEdges(AudioBuffer& buffer, float seconds) {

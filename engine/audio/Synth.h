@@ -8,6 +8,7 @@
 //   t.frequency = 440; t.frequencyEnd = 220; t.length = 0.1f;
 //   synth::AddTone(buffer, 0.0f, t);
 //   synth::Normalise(buffer, 0.8f);
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/audio/AudioClip.h"
@@ -27,6 +28,9 @@ struct Envelope {
 
     // Gain 0..1 at `t` seconds into a note held for `length` seconds.
     float At(float t, float length) const;
+    // Multiplies `n` samples starting at the note's beginning by the envelope (the same gains as At,
+    // segment by segment).
+    void Apply(float* samples, std::size_t n, float sampleRate, float length) const;
     float Duration(float length) const { return length + release; }
 };
 
@@ -78,6 +82,9 @@ private:
 void ApplyFilter(AudioBuffer& buffer, const Filter& filter);
 // Scales the buffer so that its largest magnitude is `peak` (a silent buffer stays silent).
 void Normalise(AudioBuffer& buffer, float peak);
+// Gentle saturation: rounds off the peaks (drive > 0; more drive, more squash), raising the body of
+// a sound against its loudest moments. Keeps the buffer's peak level.
+void Saturate(AudioBuffer& buffer, float drive);
 // Short linear fades at both ends, so a clip never starts or stops with a click.
 void FadeEdges(AudioBuffer& buffer, float seconds);
 // Adds a delayed, quieter copy of the buffer onto itself `repeats` times (a simple echo).

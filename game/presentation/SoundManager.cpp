@@ -15,8 +15,9 @@
 namespace Quillo {
 
 namespace {
-// Clips are made after the first frames, off the path to the first interactive menu.
-constexpr int kFramesBeforeSynthesis = 3;
+// Clips are made once the menu is up and idle, off the path to the first interactive frame; a
+// sound asked for before then is made on the spot (the UI click takes well under a millisecond).
+constexpr float kSecondsBeforeSynthesis = 0.5f;
 }  // namespace
 
 const SoundBank* SoundManager::bank() {
@@ -37,7 +38,7 @@ void SoundManager::Start() {
 }
 
 engine::Routine SoundManager::PrepareClips() {
-    for (int i = 0; i < kFramesBeforeSynthesis; ++i) co_await engine::NextFrame();
+    co_await engine::WaitForSecondsRealtime(kSecondsBeforeSynthesis);
     // One clip a frame keeps every frame short; the music starts once its clip is ready.
     engine::AudioOutput& out = engine::AudioOutput::Main();
     for (const engine::AudioClip& clip : engine::AudioClipRegistry::Get().clips()) {
