@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
@@ -66,10 +67,11 @@ void BuildMainScene(GameContent&) {
     camera->AddComponent<engine::CameraBrain>();
     auto* shake = camera->AddComponent<Helpers::ScreenShakeHelper>();
     shake->m_noiseProfile = engine::NoiseSettings::Shake();
-    if (engine::GameObject* fx = engine::GameObject::Find("FXManager")) {
-        if (auto* manager = fx->GetComponent<FXManager>()) {
-            manager->m_screenShakeHelper = shake;
-            manager->m_confettiPSTemplate = engine::TemplateRegistry::Get().Find("Confetti");
+    // The effects service (built with the canvas) shakes this camera and throws confetti in front of it.
+    for (engine::GameObject* root : camera->scene()->GetRootGameObjects()) {
+        if (auto* fx = root->GetComponent<FXManager>()) {
+            fx->m_screenShakeHelper = shake;
+            fx->m_confettiPSTemplate = engine::TemplateRegistry::Get().Find("Confetti");
         }
     }
     // After the theme manager: on a level load the theme installs its sky before this copies it.
