@@ -21,7 +21,7 @@ void BuildConfetti(engine::GameObject& root) {
     const Side sides[] = {{"ConfettiLeft", -2.2f, {1.0f, 0.25f, 0.45f, 1}, {0.2f, 0.75f, 1.0f, 1}},
                           {"ConfettiRight", 2.2f, {1.0f, 0.85f, 0.15f, 1}, {0.35f, 1.0f, 0.45f, 1}}};
     for (const Side& s : sides) {
-        engine::ParticleSystem* ps = OneShotBurst(root.transform(), s.name, {s.x, -2.5f, 7.0f}, 70);
+        engine::ParticleSystem* ps = OneShotBurst(root.transform(), s.name, {s.x, -2.5f, 7.0f}, 110);
         ps->simulationSpace = engine::ParticleSimulationSpace::Local;
         ps->shape = engine::ParticleShape::Cone;
         ps->shapeAngle = 30.0f;
@@ -29,7 +29,7 @@ void BuildConfetti(engine::GameObject& root) {
         ps->transform()->SetLocalEulerAngles({-70.0f, s.x < 0 ? 20.0f : -20.0f, 0.0f});
         ps->startLifetime = {1.6f, 2.4f};
         ps->startSpeed = {6.0f, 10.0f};
-        ps->startSize = {0.08f, 0.16f};
+        ps->startSize = {0.14f, 0.26f};
         ps->startColor = s.color;
         ps->startColorMax = s.colorMax;
         ps->randomBetweenTwoColors = true;
