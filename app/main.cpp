@@ -150,13 +150,7 @@ int main(int argc, char** argv) {
     engine::AudioOutput& audio = engine::AudioOutput::Main();
     engine::WavRecorder recorder;
     const bool recording = !opt.recordAudio.empty();
-    if (recording) {
-        if (!audio.isOpen()) audio.Open();
-        if (!recorder.Start(audio, opt.recordAudio)) {
-            std::cerr << "quillo: cannot record audio into " << opt.recordAudio << " (see the log above)\n";
-            return 1;
-        }
-    }
+    if (recording && !audio.isOpen()) audio.Open();
 
     // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
@@ -173,6 +167,12 @@ int main(int argc, char** argv) {
         bot->nextLevelDelay = -1;
     }
 
+    // The recording starts with the first frame, so that frame n sits at n / 60 s into the file.
+    if (recording && !recorder.Start(audio, opt.recordAudio)) {
+        std::cerr << "quillo: cannot record audio into " << opt.recordAudio << " (see the log above)\n";
+        world.Quit();
+        return 1;
+    }
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> updateMs;
     long long frames = 0;

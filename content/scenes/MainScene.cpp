@@ -35,7 +35,7 @@ void BuildSoundManager() {
     auto* music = go->AddComponent<engine::AudioSource>();
     music->group = engine::MixerGroup::Music;
     music->loop = true;
-    music->volume = 0.4f;
+    music->volume = 0.3f;
     sounds->musicSource = music;
 }
 
