@@ -18,8 +18,6 @@
 
 namespace engine {
 
-class AudioMixer;
-
 enum class MixerGroup { Sfx, Music };
 
 class AudioOutput {
