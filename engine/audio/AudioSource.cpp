@@ -13,6 +13,11 @@ void AudioSource::Stop() {
     m_voice = 0;
 }
 
+void AudioSource::SetVolume(float newVolume) {
+    volume = newVolume;
+    AudioOutput::Main().SetVolume(m_voice, newVolume);
+}
+
 bool AudioSource::isPlaying() const { return AudioOutput::Main().IsPlaying(m_voice); }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {

@@ -20,6 +20,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // Changes `volume`, and that of what Play started if it still plays (fades).
+    void SetVolume(float newVolume);
     // Plays `oneShot` once at volume × `volumeScale` beside whatever else plays.
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
 

@@ -18,6 +18,8 @@ namespace {
 // Clips are made once the menu is up and idle, off the path to the first interactive frame; a
 // sound asked for before then is made on the spot (the UI click takes well under a millisecond).
 constexpr float kSecondsBeforeSynthesis = 0.5f;
+// A theme's music gives way to the next one's over this long.
+constexpr float kMusicFadeSeconds = 0.6f;
 }  // namespace
 
 const SoundBank* SoundManager::bank() {
@@ -52,11 +54,32 @@ void SoundManager::PlayThemeMusic() {
     engine::AudioSource* source = musicSource.get();
     const GameAssets* assets = ApplicationManager::assets();
     const ThemeProfile* theme = assets ? assets->theme() : nullptr;
-    if (!source || !theme || !theme->music) return;
+    if (!source || !theme || !theme->music || m_swappingMusic) return;
     if (source->clip == theme->music && source->isPlaying()) return;
     // Until its clip is made the music waits (PrepareClips starts it), so that no frame pays for it.
     if (!theme->music.IsReady(engine::AudioOutput::Main().sampleRate())) return;
+    if (source->isPlaying()) {
+        StartCoroutine(SwapMusic(theme->music));
+        return;
+    }
     source->clip = theme->music;
+    source->loop = true;
+    source->Play();
+}
+
+engine::Routine SoundManager::SwapMusic(engine::AudioClip next) {
+    m_swappingMusic = true;
+    engine::AudioSource* source = musicSource.get();
+    const float full = source ? source->volume : 1.0f;
+    for (float t = 0.0f; source && t < kMusicFadeSeconds; t += engine::Time::unscaledDeltaTime()) {
+        source->SetVolume(full * (1.0f - t / kMusicFadeSeconds));
+        co_await engine::NextFrame();
+        source = musicSource.get();
+    }
+    m_swappingMusic = false;
+    if (!source) co_return;
+    source->volume = full;
+    source->clip = next;
     source->loop = true;
     source->Play();
 }

@@ -64,10 +64,13 @@ public:
 
 private:
     engine::Routine PrepareClips();
+    // Fades the playing music out, then starts `next` at the source's volume.
+    engine::Routine SwapMusic(engine::AudioClip next);
     void Played(const engine::AudioClip& clip);
     void LogLevelSounds(bool isWin);
 
     std::map<std::string, int> m_playedThisLevel;
+    bool m_swappingMusic = false;
     int m_playedCount = 0;
 };
 

@@ -1,13 +1,20 @@
-// The sound manager's one-shots and its sound queue (the throttle for rapid repeats of one key).
+// The sound manager's one-shots, its sound queue (the throttle for rapid repeats of one key) and the
+// theme's music.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameConfig.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/GameHarness.h"
 
 using Quillo::Sfx;
 using Quillo::SoundManager;
@@ -100,4 +107,44 @@ TEST_F(SoundQueueTest, ARecordWithoutAClipPlaysNothingAndIsNoError) {
     // A random pick plays one of the records.
     sounds->PlaySfxRandom({sfx, sfx, sfx}, 0.5f);
     EXPECT_EQ(sounds->playedCount(), 1);
+}
+
+// With a device (SDL's dummy driver), the booted game makes its clips after the menu is up, loops the
+// theme's music, and fades it into the next theme's music when the theme changes.
+TEST(SoundManagerMusic, TheThemesMusicLoopsOnceMadeAndGivesWayToTheNextThemes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioOutput& out = engine::AudioOutput::Main();
+    ASSERT_TRUE(out.Open());
+    {
+        Quillo::test::GameHarness h;
+        h.BootAndSettle();
+        h.Frames(4);
+        SoundManager& sounds = *SoundManager::Instance();
+        engine::AudioSource& music = *sounds.musicSource;
+        const auto& themes = h.content.assets->themes;
+        ASSERT_GE(themes.size(), 2u);
+        EXPECT_FALSE(music.isPlaying()) << "nothing is made before the menu has settled";
+        h.Seconds(1.5);
+        ASSERT_TRUE(music.isPlaying());
+        const engine::AudioClip first = music.clip;
+        EXPECT_TRUE(first == h.content.assets->theme()->music);
+        for (const engine::AudioClip& clip : engine::AudioClipRegistry::Get().clips()) {
+            if (clip.name().rfind("test.", 0) != 0) {
+                EXPECT_TRUE(clip.IsReady(out.sampleRate())) << clip.name();
+            }
+        }
+
+        const float volume = music.volume;
+        h.content.config->theme.selectedTheme = h.content.assets->themeIndex() == 0 ? 1 : 0;
+        sounds.PlayThemeMusic();
+        h.Seconds(0.3);
+        EXPECT_TRUE(music.clip == first) << "the old music fades out first";
+        EXPECT_LT(music.volume, volume);
+        h.Seconds(0.5);
+        EXPECT_TRUE(music.clip == h.content.assets->theme()->music);
+        EXPECT_FALSE(music.clip == first);
+        EXPECT_TRUE(music.isPlaying());
+        EXPECT_FLOAT_EQ(music.volume, volume);
+    }
+    out.Close();
 }
