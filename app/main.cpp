@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "content/GameContent.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/WavRecorder.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/ui/AUIManager.h"
@@ -44,6 +46,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string statsFile;
+    std::optional<long long> level;
     std::string recordAudio;
 };
 
@@ -93,7 +96,8 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
         j["levelsLost"] = facts.levelsLost;
         auto runs = nlohmann::ordered_json::array();
         for (const auto& r : facts.runs) {
-            runs.push_back({{"level", r.levelIndex}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds},
+            // Numbered from 1, as the game shows it.
+            runs.push_back({{"level", r.levelIndex + 1}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds},
                             {"largestTowerWeight", r.largestTowerWeight}});
         }
         j["runs"] = std::move(runs);
@@ -109,9 +113,11 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quillo - a casual 3D runner"};
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window on a virtual clock of 1/60 s per frame");
-    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(Quillo::Cli::WholeNumberFrom(0));
     cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
-    cli.add_option("--seed", opt.seed, "Seed of the random draws");
+    cli.add_option("--seed", opt.seed, "Seed of the random draws")->check(Quillo::Cli::WholeNumberFrom(0));
+    cli.add_option("--level", opt.level, "Play level N (the first level is 1) instead of the saved progress's")
+        ->check(Quillo::Cli::WholeNumberFrom(1));
     cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
     cli.add_option("--screenshot", opt.screenshot,
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
@@ -156,6 +162,15 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
+    if (opt.level) {
+        std::string error;
+        const int index = Quillo::Cli::LevelIndexFromNumber(*opt.level, static_cast<int>(content.assets->levels().size()), error);
+        if (index < 0) {
+            std::cerr << "quillo: --level: " << error << "\n";
+            return 2;
+        }
+        Quillo::GameManager::firstLevelOverride = index;
+    }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     world.LoadSceneImmediate("InitScene");

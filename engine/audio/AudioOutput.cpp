@@ -70,7 +70,6 @@ bool AudioOutput::Open(int sampleRate, int bufferFrames) {
     m_sampleRate = freq;
     m_channels = std::max(1, channels);
     m_open = true;
-    m_paused = false;
     m_mixedFrames = 0;
     m_mixerCpuNanos = 0;
     m_lastThreadCpu = -1;
@@ -96,7 +95,6 @@ void AudioOutput::Close() {
     if (m_ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_ownsAudioSubsystem = false;
     m_open = false;
-    m_paused = false;
 }
 
 void AudioOutput::LayOutChannels() {
@@ -224,16 +222,12 @@ void AudioOutput::StopAll() {
     if (m_open) Mix_HaltChannel(-1);
 }
 
-void AudioOutput::PauseAll() {
-    if (!m_open || m_paused) return;
-    Mix_Pause(-1);
-    m_paused = true;
-}
-
-void AudioOutput::ResumeAll() {
-    if (!m_open || !m_paused) return;
-    Mix_Resume(-1);
-    m_paused = false;
+void AudioOutput::SetPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    if (!m_open) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void AudioOutput::SetPostMixHook(PostMixHook hook) {

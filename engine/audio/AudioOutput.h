@@ -49,10 +49,9 @@ public:
     void SetVoiceLimit(int voices);
     int voiceLimit() const { return m_voiceLimit; }
 
-    // Pauses every channel (the app going to the background) and resumes them where they were.
-    // Plays while paused are dropped.
-    void PauseAll();
-    void ResumeAll();
+    // Holds every channel where it is (the game is minimised or out of focus) and lets them go on.
+    // Plays while paused are dropped. Kept while no device is open and applied when one opens.
+    void SetPaused(bool paused);
     bool paused() const { return m_paused; }
 
     // Converts the clip for the device now, so that its first play costs nothing (no-op when muted).

@@ -34,6 +34,10 @@ public:
     Level* currentLevel() const { return m_currentLevel.get(); }
     bool inLoading() const { return m_inLoading; }
 
+    // A level index that the first load plays instead of the one the saved progress chooses (the
+    // game's --level); -1 for none. The saved progress itself is left as it is.
+    static inline int firstLevelOverride = -1;
+
     void SetTargetLevelAndLoadLevel();
     void LoadLevelWithIndex(int index);
     void StartGame();

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
+#include "game/helpers/ScreenShakeHelper.h"
 #include "game/player/ICharacter.h"
 #include "game/player/InputManager.h"
 #include "game/presentation/FXManager.h"
@@ -90,6 +91,8 @@ void PlayerController::FixedUpdate() {
         t->SetLocalRotation(engine::Quat::AngleAxis(m_angleY, engine::Vec3::up));
     }
 
+    // Stopped (a wall held against the tower), the runner stays where it is.
+    if (stopMoving) return;
     if (m_currentSpeed < game.playerSpeed) m_currentSpeed = std::min(m_currentSpeed + game.playerSpeed * dt, game.playerSpeed);
     UpdatePosition(m_currentSpeed * dt);
 
@@ -177,6 +180,7 @@ void PlayerController::Kill(bool force) {
     m_isDead = true;
     stopMoving = true;
     if (ICharacter* c = Character()) c->Kill();
+    FXManager::Shake(Helpers::ShakePreset::Hard);
     if (GameManager* gm = GameManager::Instance()) gm->LevelFailed();
 }
 

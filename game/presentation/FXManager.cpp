@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
@@ -26,6 +28,25 @@ void FXManager::OnDestroy() {
     if (instance.get() != this) return;
     onFadeInFinishedAction.Clear();
     onFadeOutFinishedAction.Clear();
+}
+
+void FXManager::ShakeScreen(Helpers::ShakePreset shakePreset) {
+    if (!MotionEffectsAllowed()) return;
+    // The scene wires the camera's helper in; one built without it finds it on first use.
+    if (!m_screenShakeHelper) {
+        const engine::Scene* scene = engine::World::Get().activeScene();
+        for (engine::GameObject* root : scene ? scene->GetRootGameObjects() : std::vector<engine::GameObject*>{}) {
+            if (auto* helper = root->GetComponentInChildren<Helpers::ScreenShakeHelper>()) {
+                m_screenShakeHelper = helper;
+                break;
+            }
+        }
+    }
+    if (Helpers::ScreenShakeHelper* helper = m_screenShakeHelper.get()) helper->Shake(shakePreset);
+}
+
+void FXManager::Shake(Helpers::ShakePreset preset) {
+    if (FXManager* fx = Instance()) fx->ShakeScreen(preset);
 }
 
 float FXManager::FadeDuration() {
@@ -115,11 +136,6 @@ engine::GameObject* FXManager::SpawnConffetiOnCameraPos() {
     engine::Camera* camera = engine::Camera::main();
     if (!m_confettiPSTemplate || !camera) return nullptr;
     return engine::Instantiate(m_confettiPSTemplate, camera->transform());
-}
-
-void FXManager::ShakeScreen(Helpers::ShakePreset shakePreset) {
-    if (!MotionEffectsAllowed()) return;
-    if (Helpers::ScreenShakeHelper* shake = m_screenShakeHelper.get()) shake->Shake(shakePreset);
 }
 
 }  // namespace Quillo

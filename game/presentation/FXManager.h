@@ -44,6 +44,11 @@ public:
     // Uncovers the screen, then hides the curtain.
     void FadeOut();
     bool isFading() const;
+    // Shakes the view through the camera's shake helper (found in the scene on first use when the
+    // scene did not wire it in).
+    void ShakeScreen(Helpers::ShakePreset shakePreset);
+    // The same from anywhere: does nothing while the scene has no effects manager.
+    static void Shake(Helpers::ShakePreset preset);
 
     // Haptic feedback, when the player's vibration setting is on. Works without an instance.
     static void LaunchVibration(engine::HapticTypes p_types);
@@ -56,7 +61,6 @@ public:
 
     // The confetti burst, as a child of the main camera; null without a template or camera.
     engine::GameObject* SpawnConffetiOnCameraPos();
-    void ShakeScreen(Helpers::ShakePreset shakePreset);
 
     void Awake() override;
     void OnDestroy() override;

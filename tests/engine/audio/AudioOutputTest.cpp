@@ -154,10 +154,10 @@ TEST_F(AudioOutputTest, PausedAudioIsSilentAndResumesWhereItWas) {
     const AudioClip clip = Constant("test.pause", 0.5f, 3.0f);
     Tap tap(out);
     const std::uint32_t music = out.Play(clip, 1.0f, MixerGroup::Music, true);
-    out.PauseAll();
+    out.SetPaused(true);
     EXPECT_EQ(out.Play(clip, 1.0f), 0u) << "nothing starts while paused";
     EXPECT_EQ(tap.PeakOver(0.1), 0);
-    out.ResumeAll();
+    out.SetPaused(false);
     EXPECT_TRUE(out.IsPlaying(music));
     EXPECT_NEAR(tap.PeakOver(0.1), kHalfScale, 2);
 }

@@ -476,13 +476,14 @@ TEST(GameBinary, AFailedSaveAtQuitMakesTheExitFail) {
 TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
     engine::test::TempDir dir;
     std::mt19937 rng(77);
-    // The highest level index the game moved on to in its output: every level before it was won.
+    // The highest level index the game moved on to in its output (the log counts levels from 1):
+    // every level before it was won.
     auto lastLoadedIn = [](const std::string& file) {
         const std::string text = engine::io::ReadFile(file).value_or("");
         const std::string tag = "GameManager - Load level ";
         int last = -1;
         for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
-            last = std::max(last, std::atoi(text.c_str() + at + tag.size()));
+            last = std::max(last, std::atoi(text.c_str() + at + tag.size()) - 1);
         }
         return last;
     };

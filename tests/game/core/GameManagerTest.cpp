@@ -248,7 +248,7 @@ TEST(GameManager, ALevelWithoutUsableRecordIsSkippedAndNeverCountsAsDone) {
         EXPECT_EQ(gm.currentLevelIndex(), 2) << empty;
         ASSERT_NE(gm.level(), nullptr);
         EXPECT_TRUE(gm.level()->playable());
-        EXPECT_EQ(log.Count("GameManager - level 1 (Level_Broken) cannot be played; skipped"), 1) << empty;
+        EXPECT_EQ(log.Count("GameManager - level 2 (Level_Broken) cannot be played; skipped"), 1) << empty;
         EXPECT_EQ(d.levelProgression(), 1);
         EXPECT_EQ(d.totalLevelDoneCount(), 1);
         gm.StartGame();
