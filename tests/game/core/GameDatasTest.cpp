@@ -545,3 +545,18 @@ TEST(GameBinary, HeadlessRunLeavesTheSaveAndThePreferences) {
     EXPECT_TRUE(s.contains("wallSeconds"));
     EXPECT_TRUE(s.contains("updateMsMedian"));
 }
+
+// --level N starts at the game's level N (the refusals are in the command-line table).
+TEST(GameBinary, LevelOptionStartsThere) {
+    engine::test::TempDir dir;
+    const std::string stats = (dir / "stats.json").string();
+    const std::string out = (dir / "out.txt").string();
+    auto run = [&](const std::string& level) {
+        const std::string cmd = std::string(QUILLO_BINARY) + " --headless --frames 30 --level " + level + " --data-dir " +
+                                dir.path().string() + " --stats " + stats + " > " + out + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("3"), 0) << engine::io::ReadFile(out).value_or("(no output)");
+    EXPECT_EQ(nlohmann::json::parse(*engine::io::ReadFile(stats))["levelIndex"], 2);
+}
