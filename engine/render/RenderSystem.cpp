@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -181,6 +182,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
 }
 
 void RenderSystem::Render() {
+    ProfileScope profile(ProfileSection::Render);
     m_stats = RenderStats{};
     m_backend->BeginFrame(Screen::width(), Screen::height());
     if (staticBatching) {

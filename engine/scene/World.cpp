@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
@@ -476,6 +477,7 @@ void World::Quit() {
 // ---- the frame -----------------------------------------------------------------------------
 
 void World::Step(double unscaledDelta) {
+    ProfileScope profile(ProfileSection::Frame);
     TimeState& ts = Time::state();
     m_inFrame = true;
     ++ts.frameCount;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -388,6 +389,7 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
 }
 
 void AutoPlayer::Update() {
+    engine::ProfileScope profile(engine::ProfileSection::Bot);
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     Level* level = gm->currentLevel();
@@ -436,6 +438,7 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::LateUpdate() {
+    engine::ProfileScope profile(engine::ProfileSection::Bot);
     const GameManager* gm = GameManager::Instance();
     RunnerLevel* level = gm ? gm->level() : nullptr;
     PlayerController* runner = level ? level->player() : nullptr;
