@@ -59,6 +59,7 @@ struct Options {
     bool uncapped = false;
     bool virtualClock = false;
     int tourFrames = 0;
+    float renderScale = 0.75f;
 };
 
 double Median(std::vector<double> v) {
@@ -228,6 +229,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", opt.autoplay, "A bot plays, through the same input a player uses");
     cli.add_option("--level", opt.level, "Start as a fresh player at this level (1 is the first); needs --data-dir")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--render-scale", opt.renderScale,
+                   "The 3D scene at this fraction of the window's resolution, the UI at full (default 0.75; 1 for full)")
+        ->check(CLI::Range(0.25f, 1.0f));
     cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
     cli.add_flag("--virtual-clock", opt.virtualClock,
                  "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
@@ -242,6 +246,7 @@ int main(int argc, char** argv) {
     }
     // A screenshot needs the renderer; headless it goes through SDL's offscreen driver (no display).
     const bool useRenderer = !opt.headless || !opt.screenshot.empty();
+    platformConfig.renderScale = opt.renderScale;
     if (!opt.screenshot.empty() && !opt.frames) opt.frames = 60;
     if (opt.headless) {
         platformConfig.hidden = true;

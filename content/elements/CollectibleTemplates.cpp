@@ -146,6 +146,7 @@ void BuildGemModel(engine::GameObject& root) {
     const engine::MaterialPtr top = P::LitMaterial("GemTable", {0.65f, 0.95f, 1.0f, 1.0f});
     P::AddPart(root.transform(), "Crown", P::Cone(0.38f, 0.22f, 8), top, {0.0f, 0.11f, 0.0f});
     P::AddPart(root.transform(), "Pavilion", P::Cone(0.38f, 0.45f, 8), gem, {0.0f, -0.225f, 0.0f}, {180.0f, 0.0f, 0.0f});
+    P::MergeParts(root);
 }
 
 // A heart: two lobes above a point.
@@ -156,6 +157,7 @@ void BuildHeartModel(engine::GameObject& root) {
     P::AddPart(t, "LobeR", P::Sphere(0.21f), red, {0.16f, 0.12f, 0.0f});
     P::AddPart(t, "Point", P::Cone(0.3f, 0.42f, 20), red, {0.0f, -0.12f, 0.0f}, {0.0f, 0.0f, 180.0f});
     P::AddPart(t, "Fill", P::Box({0.34f, 0.2f, 0.3f}), red, {0.0f, 0.06f, 0.0f}, {0.0f, 0.0f, 45.0f});
+    P::MergeParts(root);
 }
 
 // A potion: a round flask with a neck, a cork and a bright liquid.
@@ -167,6 +169,7 @@ void BuildPotionModel(engine::GameObject& root) {
     P::AddPart(t, "Flask", P::Sphere(0.28f), glass, {0.0f, -0.12f, 0.0f});
     P::AddPart(t, "Neck", P::Cylinder(0.09f, 0.24f), neck, {0.0f, 0.2f, 0.0f});
     P::AddPart(t, "Cork", P::Cylinder(0.11f, 0.1f), cork, {0.0f, 0.35f, 0.0f});
+    P::MergeParts(root);
 }
 
 // --- element templates -----------------------------------------------------------------------
@@ -175,12 +178,14 @@ void BuildSoftCurrency(engine::GameObject& root) {
     auto* coin = root.AddComponent<CollectibleSoftCurrency>();
     SetUpPickup(*coin, root, kGold, {1.0f, 0.95f, 0.6f, 1.0f}, kGold);
     CoinModel(coin->m_pivot->transform());
+    P::MergeParts(root);
 }
 
 void BuildKey(engine::GameObject& root) {
     auto* key = root.AddComponent<CollectibleKey>();
     SetUpPickup(*key, root, {1.0f, 0.9f, 0.4f, 1.0f}, {1.0f, 1.0f, 0.8f, 1.0f}, {1.0f, 0.7f, 0.1f, 1.0f});
     KeyModel(key->m_pivot->transform());
+    P::MergeParts(root);
     // Keys are rare: a slow halo of light marks them from afar.
     engine::ParticleSystem* halo = key->m_loopPS.get();
     halo->rateOverTime = 9.0f;

@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <cstdio>
+
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Mesh.h"
@@ -228,6 +232,195 @@ engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& 
     engine::MaterialPtr& m = cache[{name, color.r, color.g, color.b, color.a}];
     if (!m) m = LitMaterial(name, color);
     return m;
+}
+
+}  // namespace Quillo::Content::Primitives
+
+namespace Quillo::Content::Primitives {
+
+namespace {
+
+bool Near(const glm::vec4& a, const glm::vec4& b) {
+    const glm::vec4 d = glm::abs(a - b);
+    return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) < 1e-3f;
+}
+
+// The look LitMaterial gives and nothing changed since: a colour, its 0.62 shadow, a white highlight.
+bool FlatLook(const engine::Material& m) {
+    if (m.shader != engine::Shaders::Lit || m.transparent()) return false;
+    const engine::PropertySet& p = m.properties;
+    if (!p.floats().empty() || !p.textures().empty() || p.colors().size() != 3) return false;
+    const auto color = p.FindColor("_Color"), shadow = p.FindColor("_ShadowColor"), spec = p.FindColor("_SpecularColor");
+    return color && shadow && spec && color->a >= 0.999f && Near(*shadow, glm::vec4(glm::vec3(*color) * 0.62f, color->a)) &&
+           Near(*spec, glm::vec4(1.0f));
+}
+
+struct Plain {
+    engine::GameObject* go;
+    engine::GameObject* bone;
+    std::shared_ptr<const engine::Mesh> mesh;
+    engine::MaterialPtr material;
+};
+
+bool IsPlainPart(engine::GameObject& go, engine::GameObject& root) {
+    if (&go == &root || !go.activeSelf() || go.transform()->childCount() > 0 || go.components().size() != 2) return false;
+    auto* filter = go.GetComponent<engine::MeshFilter>();
+    auto* renderer = go.GetComponent<engine::MeshRenderer>();
+    return filter && renderer && renderer->enabled() && !renderer->isStatic && renderer->propertyBlock().empty() &&
+           renderer->sharedMaterials.size() == 1 && renderer->sharedMaterial() && filter->sharedMesh &&
+           filter->sharedMesh->subMeshCount() == 1 && !filter->sharedMesh->vertices.empty() &&
+           filter->sharedMesh->boneShare.empty();
+}
+
+void Collect(engine::Transform* t, engine::GameObject& root, std::vector<Plain>& out) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::Transform* c = t->GetChild(i);
+        engine::GameObject& go = *c->gameObject();
+        if (IsPlainPart(go, root)) {
+            out.push_back({&go, t->gameObject(), go.GetComponent<engine::MeshFilter>()->sharedMesh,
+                           go.GetComponent<engine::MeshRenderer>()->sharedMaterial()});
+        } else if (go.activeSelf()) {
+            Collect(c, root, out);
+        }
+    }
+}
+
+glm::mat4 LocalMatrix(const engine::Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+// One merged renderer's mesh being built, and what identifies it among instances built alike.
+struct Merged {
+    engine::MaterialPtr material;  // null: only baked parts
+    MeshBuilder geometry;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec2> boneShare;
+    std::vector<engine::Bounds> boneBounds;
+    std::vector<bool> boneUsed;
+    std::string key;
+};
+
+void Append(Merged& m, const Plain& part, int bone, bool baked) {
+    const glm::mat4 local = LocalMatrix(*part.go->transform());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(local)));
+    const glm::vec4 color = baked ? part.material->GetColor("_Color") : glm::vec4(1.0f);
+    const auto first = static_cast<std::uint32_t>(m.geometry.vertices.size());
+    const engine::Mesh& src = *part.mesh;
+    if (static_cast<std::size_t>(bone) >= m.boneBounds.size()) {
+        m.boneBounds.resize(static_cast<std::size_t>(bone) + 1);
+        m.boneUsed.resize(static_cast<std::size_t>(bone) + 1, false);
+    }
+    for (std::size_t i = 0; i < src.vertices.size(); ++i) {
+        const glm::vec3 p = glm::vec3(local * glm::vec4(src.vertices[i], 1.0f));
+        const glm::vec3 n = i < src.normals.size() ? glm::normalize(normalMatrix * src.normals[i]) : glm::vec3(0, 1, 0);
+        m.geometry.vertices.push_back(p);
+        m.geometry.normals.push_back(n);
+        m.geometry.uvs.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
+        m.colors.push_back(i < src.colors.size() ? src.colors[i] * color : color);
+        m.boneShare.emplace_back(static_cast<float>(bone), baked ? 0.0f : 1.0f);
+        engine::Bounds& b = m.boneBounds[static_cast<std::size_t>(bone)];
+        if (!m.boneUsed[static_cast<std::size_t>(bone)]) {
+            b.center = p;
+            b.extents = glm::vec3(0.0f);
+            m.boneUsed[static_cast<std::size_t>(bone)] = true;
+        } else {
+            b.Encapsulate(p);
+        }
+    }
+    // A mirroring part turns its triangles inside out: wind them back.
+    const bool flip = glm::determinant(glm::mat3(local)) < 0.0f;
+    const auto& tris = src.GetTriangles(0);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const std::uint32_t a = first + tris[i], b = first + tris[i + 1], c = first + tris[i + 2];
+        m.geometry.triangles.insert(m.geometry.triangles.end(), {a, flip ? c : b, flip ? b : c});
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%p|%d|%d|%.4f,%.4f,%.4f,%.4f|", static_cast<const void*>(part.mesh.get()), bone, baked ? 1 : 0,
+                  color.r, color.g, color.b, color.a);
+    m.key += buf;
+    for (int k = 0; k < 16; ++k) {
+        std::snprintf(buf, sizeof buf, "%.4f,", local[k / 4][k % 4]);
+        m.key += buf;
+    }
+}
+
+}  // namespace
+
+void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>& live) {
+    std::vector<Plain> parts;
+    Collect(root.transform(), root, parts);
+    std::vector<engine::GameObject*> bones;
+    std::vector<Merged> outputs;
+    std::vector<engine::GameObject*> absorbed;
+    auto outputFor = [&outputs](const engine::MaterialPtr& material) -> Merged& {
+        for (Merged& m : outputs) {
+            if (m.material == material) return m;
+        }
+        outputs.push_back(Merged{});
+        outputs.back().material = material;
+        return outputs.back();
+    };
+    // Live materials first, in the order given: the first is the root's renderer.
+    for (const engine::MaterialPtr& material : live) {
+        const bool used = std::any_of(parts.begin(), parts.end(), [&](const Plain& p) { return p.material == material; });
+        if (used && std::none_of(outputs.begin(), outputs.end(), [&](const Merged& m) { return m.material == material; })) {
+            outputs.push_back(Merged{});
+            outputs.back().material = material;
+        }
+    }
+    for (const Plain& part : parts) {
+        const bool isLive = std::find(live.begin(), live.end(), part.material) != live.end();
+        const bool baked = !isLive && FlatLook(*part.material);
+        if (!isLive && !baked) continue;
+        auto it = std::find(bones.begin(), bones.end(), part.bone);
+        if (it == bones.end()) {
+            if (static_cast<int>(bones.size()) >= engine::Renderer::kMaxBones) continue;
+            bones.push_back(part.bone);
+            it = bones.end() - 1;
+        }
+        const int bone = static_cast<int>(it - bones.begin());
+        // Baked parts ride with the first live material's mesh, or make one of their own.
+        Merged& out = baked ? (outputs.empty() ? outputFor(nullptr) : outputs.front()) : outputFor(part.material);
+        Append(out, part, bone, baked);
+        absorbed.push_back(part.go);
+    }
+    if (absorbed.size() < 2) return;
+
+    static std::map<std::string, std::weak_ptr<engine::Mesh>> shared;
+    for (std::size_t o = 0; o < outputs.size(); ++o) {
+        Merged& m = outputs[o];
+        std::shared_ptr<engine::Mesh> mesh = shared[m.key].lock();
+        if (!mesh) {
+            mesh = std::make_shared<engine::Mesh>();
+            mesh->name = root.name() + " merged";
+            mesh->vertices = std::move(m.geometry.vertices);
+            mesh->normals = std::move(m.geometry.normals);
+            mesh->uv = std::move(m.geometry.uvs);
+            mesh->colors = std::move(m.colors);
+            mesh->boneShare = std::move(m.boneShare);
+            mesh->SetTriangles(std::move(m.geometry.triangles));
+            mesh->RecalculateBounds();
+            shared[m.key] = mesh;
+        }
+        // The first output goes on the root, so it is the model's first renderer (the one colour
+        // changes look for); the root must not draw a mesh of its own for that.
+        engine::GameObject* holder = &root;
+        if (o > 0 || root.GetComponent<engine::MeshFilter>() || root.GetComponent<engine::Renderer>()) {
+            holder = engine::GameObject::Create("Merged", root.transform());
+            holder->SetLayer(root.layer());
+        }
+        holder->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+        auto* renderer = holder->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(m.material ? m.material : SharedLitMaterial("MergedParts", glm::vec4(1.0f)));
+        for (std::size_t b = 0; b < bones.size(); ++b) {
+            engine::Renderer::Bone bone;
+            bone.object = bones[b];
+            if (b < m.boneBounds.size() && m.boneUsed[b]) bone.bounds = m.boneBounds[b];
+            renderer->bones.push_back(bone);
+        }
+    }
+    for (engine::GameObject* go : absorbed) engine::Object::DestroyImmediate(go);
 }
 
 }  // namespace Quillo::Content::Primitives
