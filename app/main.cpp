@@ -283,6 +283,8 @@ int main(int argc, char** argv) {
     content.Load();
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
+    // Nothing is shown: build no draw lists.
+    if (!useRenderer) engine::RenderSystem::Get().enabled = false;
     world.LoadSceneImmediate("InitScene");
     engine::Ref<Quillo::AutoPlayer> bot;
     if (opt.autoplay) {

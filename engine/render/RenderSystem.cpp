@@ -218,6 +218,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
 void RenderSystem::Render() {
     ProfileScope profile(ProfileSection::Render);
     m_stats = RenderStats{};
+    if (!enabled) return;
     m_backend->BeginFrame(Screen::width(), Screen::height());
     if (staticBatching) {
         m_batcher.Update(Renderer::all());
