@@ -27,6 +27,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
         std::cerr << "quillo: --level starts a fresh player and would replace the save: give it a --data-dir\n";
         return 2;
     }
+    // Fonts and UI sprites are made on worker threads while the window opens.
+    if (useRenderer) engine::ui::Font::PreloadDefaults();
     if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
     if (opt.level) {
         Quillo::GameDatas::SavedDatas progress;

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <cstdio>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -290,59 +288,92 @@ glm::mat4 LocalMatrix(const engine::Transform& t) {
            glm::scale(glm::mat4(1.0f), t.localScale());
 }
 
-// One merged renderer's mesh being built, and what identifies it among instances built alike.
+// A part placed in one merged mesh: its bone, and whether its colour is baked into the vertices.
+struct Placed {
+    const Plain* part;
+    int bone;
+    bool baked;
+    glm::mat4 local;
+    glm::vec4 color;
+};
+
+// One merged renderer: its material (null: only baked parts) and its parts.
 struct Merged {
-    engine::MaterialPtr material;  // null: only baked parts
+    engine::MaterialPtr material;
+    std::vector<Placed> parts;
+};
+
+// A merged mesh and the box each bone's vertices fill, shared by instances built alike.
+struct SharedMerge {
+    std::shared_ptr<engine::Mesh> mesh;
+    std::vector<engine::Bounds> boneBounds;
+};
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What identifies a merged mesh: every part's mesh, bone, colour and placement, as raw bytes.
+std::string KeyOf(const Merged& m) {
+    std::string key;
+    key.reserve(m.parts.size() * (sizeof(void*) + sizeof(int) * 2 + sizeof(glm::vec4) + sizeof(glm::mat4)));
+    for (const Placed& p : m.parts) {
+        AppendBytes(key, p.part->mesh.get());
+        AppendBytes(key, p.bone);
+        AppendBytes(key, static_cast<int>(p.baked));
+        AppendBytes(key, p.color);
+        AppendBytes(key, p.local);
+    }
+    return key;
+}
+
+SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name) {
     MeshBuilder geometry;
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> boneShare;
-    std::vector<engine::Bounds> boneBounds;
-    std::vector<bool> boneUsed;
-    std::string key;
-};
-
-void Append(Merged& m, const Plain& part, int bone, bool baked) {
-    const glm::mat4 local = LocalMatrix(*part.go->transform());
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(local)));
-    const glm::vec4 color = baked ? part.material->GetColor("_Color") : glm::vec4(1.0f);
-    const auto first = static_cast<std::uint32_t>(m.geometry.vertices.size());
-    const engine::Mesh& src = *part.mesh;
-    if (static_cast<std::size_t>(bone) >= m.boneBounds.size()) {
-        m.boneBounds.resize(static_cast<std::size_t>(bone) + 1);
-        m.boneUsed.resize(static_cast<std::size_t>(bone) + 1, false);
-    }
-    for (std::size_t i = 0; i < src.vertices.size(); ++i) {
-        const glm::vec3 p = glm::vec3(local * glm::vec4(src.vertices[i], 1.0f));
-        const glm::vec3 n = i < src.normals.size() ? glm::normalize(normalMatrix * src.normals[i]) : glm::vec3(0, 1, 0);
-        m.geometry.vertices.push_back(p);
-        m.geometry.normals.push_back(n);
-        m.geometry.uvs.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
-        m.colors.push_back(i < src.colors.size() ? src.colors[i] * color : color);
-        m.boneShare.emplace_back(static_cast<float>(bone), baked ? 0.0f : 1.0f);
-        engine::Bounds& b = m.boneBounds[static_cast<std::size_t>(bone)];
-        if (!m.boneUsed[static_cast<std::size_t>(bone)]) {
-            b.center = p;
-            b.extents = glm::vec3(0.0f);
-            m.boneUsed[static_cast<std::size_t>(bone)] = true;
-        } else {
-            b.Encapsulate(p);
+    std::vector<engine::Bounds> bounds(static_cast<std::size_t>(boneCount));
+    std::vector<bool> used(static_cast<std::size_t>(boneCount), false);
+    for (const Placed& placed : m.parts) {
+        const engine::Mesh& src = *placed.part->mesh;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placed.local)));
+        const auto first = static_cast<std::uint32_t>(geometry.vertices.size());
+        engine::Bounds& b = bounds[static_cast<std::size_t>(placed.bone)];
+        for (std::size_t i = 0; i < src.vertices.size(); ++i) {
+            const glm::vec3 p = glm::vec3(placed.local * glm::vec4(src.vertices[i], 1.0f));
+            geometry.vertices.push_back(p);
+            geometry.normals.push_back(i < src.normals.size() ? glm::normalize(normalMatrix * src.normals[i]) : glm::vec3(0, 1, 0));
+            geometry.uvs.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
+            colors.push_back(i < src.colors.size() ? src.colors[i] * placed.color : placed.color);
+            boneShare.emplace_back(static_cast<float>(placed.bone), placed.baked ? 0.0f : 1.0f);
+            if (!used[static_cast<std::size_t>(placed.bone)]) {
+                b.center = p;
+                b.extents = glm::vec3(0.0f);
+                used[static_cast<std::size_t>(placed.bone)] = true;
+            } else {
+                b.Encapsulate(p);
+            }
+        }
+        // A mirroring part turns its triangles inside out: wind them back.
+        const bool flip = glm::determinant(glm::mat3(placed.local)) < 0.0f;
+        const auto& tris = src.GetTriangles(0);
+        for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const std::uint32_t a = first + tris[i], bb = first + tris[i + 1], c = first + tris[i + 2];
+            geometry.triangles.insert(geometry.triangles.end(), {a, flip ? c : bb, flip ? bb : c});
         }
     }
-    // A mirroring part turns its triangles inside out: wind them back.
-    const bool flip = glm::determinant(glm::mat3(local)) < 0.0f;
-    const auto& tris = src.GetTriangles(0);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const std::uint32_t a = first + tris[i], b = first + tris[i + 1], c = first + tris[i + 2];
-        m.geometry.triangles.insert(m.geometry.triangles.end(), {a, flip ? c : b, flip ? b : c});
-    }
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%p|%d|%d|%.4f,%.4f,%.4f,%.4f|", static_cast<const void*>(part.mesh.get()), bone, baked ? 1 : 0,
-                  color.r, color.g, color.b, color.a);
-    m.key += buf;
-    for (int k = 0; k < 16; ++k) {
-        std::snprintf(buf, sizeof buf, "%.4f,", local[k / 4][k % 4]);
-        m.key += buf;
-    }
+    SharedMerge out;
+    out.mesh = std::make_shared<engine::Mesh>();
+    out.mesh->name = name;
+    out.mesh->vertices = std::move(geometry.vertices);
+    out.mesh->normals = std::move(geometry.normals);
+    out.mesh->uv = std::move(geometry.uvs);
+    out.mesh->colors = std::move(colors);
+    out.mesh->boneShare = std::move(boneShare);
+    out.mesh->SetTriangles(std::move(geometry.triangles));
+    out.mesh->RecalculateBounds();
+    out.boneBounds = std::move(bounds);
+    return out;
 }
 
 }  // namespace
@@ -352,23 +383,18 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
     Collect(root.transform(), root, parts);
     std::vector<engine::GameObject*> bones;
     std::vector<Merged> outputs;
-    std::vector<engine::GameObject*> absorbed;
     auto outputFor = [&outputs](const engine::MaterialPtr& material) -> Merged& {
         for (Merged& m : outputs) {
             if (m.material == material) return m;
         }
-        outputs.push_back(Merged{});
-        outputs.back().material = material;
+        outputs.push_back(Merged{material, {}});
         return outputs.back();
     };
     // Live materials first, in the order given: the first is the root's renderer.
     for (const engine::MaterialPtr& material : live) {
-        const bool used = std::any_of(parts.begin(), parts.end(), [&](const Plain& p) { return p.material == material; });
-        if (used && std::none_of(outputs.begin(), outputs.end(), [&](const Merged& m) { return m.material == material; })) {
-            outputs.push_back(Merged{});
-            outputs.back().material = material;
-        }
+        if (std::any_of(parts.begin(), parts.end(), [&](const Plain& p) { return p.material == material; })) outputFor(material);
     }
+    std::size_t absorbed = 0;
     for (const Plain& part : parts) {
         const bool isLive = std::find(live.begin(), live.end(), part.material) != live.end();
         const bool baked = !isLive && FlatLook(*part.material);
@@ -379,30 +405,21 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
             bones.push_back(part.bone);
             it = bones.end() - 1;
         }
-        const int bone = static_cast<int>(it - bones.begin());
         // Baked parts ride with the first live material's mesh, or make one of their own.
         Merged& out = baked ? (outputs.empty() ? outputFor(nullptr) : outputs.front()) : outputFor(part.material);
-        Append(out, part, bone, baked);
-        absorbed.push_back(part.go);
+        out.parts.push_back({&part, static_cast<int>(it - bones.begin()), baked, LocalMatrix(*part.go->transform()),
+                             baked ? part.material->GetColor("_Color") : glm::vec4(1.0f)});
+        ++absorbed;
     }
-    if (absorbed.size() < 2) return;
+    if (absorbed < 2) return;
 
-    static std::map<std::string, std::weak_ptr<engine::Mesh>> shared;
+    // Kept for the session, like the primitive meshes: one per distinct model, so the next level's
+    // instances build nothing.
+    static std::map<std::string, SharedMerge> shared;
     for (std::size_t o = 0; o < outputs.size(); ++o) {
-        Merged& m = outputs[o];
-        std::shared_ptr<engine::Mesh> mesh = shared[m.key].lock();
-        if (!mesh) {
-            mesh = std::make_shared<engine::Mesh>();
-            mesh->name = root.name() + " merged";
-            mesh->vertices = std::move(m.geometry.vertices);
-            mesh->normals = std::move(m.geometry.normals);
-            mesh->uv = std::move(m.geometry.uvs);
-            mesh->colors = std::move(m.colors);
-            mesh->boneShare = std::move(m.boneShare);
-            mesh->SetTriangles(std::move(m.geometry.triangles));
-            mesh->RecalculateBounds();
-            shared[m.key] = mesh;
-        }
+        const Merged& m = outputs[o];
+        SharedMerge& merged = shared[KeyOf(m)];
+        if (!merged.mesh) merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged");
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.
         engine::GameObject* holder = &root;
@@ -410,17 +427,19 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
             holder = engine::GameObject::Create("Merged", root.transform());
             holder->SetLayer(root.layer());
         }
-        holder->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+        holder->AddComponent<engine::MeshFilter>()->sharedMesh = merged.mesh;
         auto* renderer = holder->AddComponent<engine::MeshRenderer>();
         renderer->SetSharedMaterial(m.material ? m.material : SharedLitMaterial("MergedParts", glm::vec4(1.0f)));
         for (std::size_t b = 0; b < bones.size(); ++b) {
             engine::Renderer::Bone bone;
             bone.object = bones[b];
-            if (b < m.boneBounds.size() && m.boneUsed[b]) bone.bounds = m.boneBounds[b];
+            if (b < merged.boneBounds.size()) bone.bounds = merged.boneBounds[b];
             renderer->bones.push_back(bone);
         }
     }
-    for (engine::GameObject* go : absorbed) engine::Object::DestroyImmediate(go);
+    for (const Merged& m : outputs) {
+        for (const Placed& p : m.parts) engine::Object::DestroyImmediate(p.part->go);
+    }
 }
 
 }  // namespace Quillo::Content::Primitives
