@@ -100,9 +100,9 @@ GLuint Compile(GLenum type, const std::string& src) {
     return s;
 }
 
-std::vector<Vertex> Interleave(const Mesh& m) {
+// Writes the mesh's vertices in the buffer layout straight into `out` (a mapped buffer).
+void InterleaveInto(const Mesh& m, Vertex* out) {
     const std::size_t n = m.vertices.size();
-    std::vector<Vertex> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vertex& v = out[i];
         const glm::vec3 p = m.vertices[i];
@@ -118,7 +118,6 @@ std::vector<Vertex> Interleave(const Mesh& m) {
         std::memcpy(v.color, &c, sizeof v.color);
         std::memcpy(v.uv2, &uv2, sizeof v.uv2);
     }
-    return out;
 }
 
 void DeleteOffscreen(Offscreen& o) {
@@ -304,32 +303,43 @@ struct GlBackend::Impl {
         if (g.version == mesh->version()) return g;
         g.version = mesh->version();
         ++uploads;
-        const std::vector<Vertex> verts = Interleave(*mesh);
-        std::vector<std::uint32_t> idx;
+        std::size_t indexCount = 0;
         g.subMeshes.clear();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            const auto& t = mesh->GetTriangles(s);
-            g.subMeshes.emplace_back(idx.size(), t.size());
-            idx.insert(idx.end(), t.begin(), t.end());
+            const std::size_t n = mesh->GetTriangles(s).size();
+            g.subMeshes.emplace_back(indexCount, n);
+            indexCount += n;
         }
         glBindVertexArray(g.vao);
-        const std::size_t vb = verts.size() * sizeof(Vertex), ib = idx.size() * sizeof(std::uint32_t);
+        const std::size_t vb = mesh->vertices.size() * sizeof(Vertex), ib = indexCount * sizeof(std::uint32_t);
         const GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        if (mesh->dynamic && vb <= g.vboBytes && vb > 0) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
-        } else {
+        if (!mesh->dynamic || vb > g.vboBytes || vb == 0) {
             // Dynamic buffers grow with headroom so a slowly growing mesh does not reallocate each frame.
             g.vboBytes = mesh->dynamic ? vb + vb / 2 : vb;
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr, usage);
-            if (vb > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
         }
-        if (mesh->dynamic && ib <= g.iboBytes && ib > 0) {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
-        } else {
+        if (vb > 0) {
+            // Written in place: a large batch needs no second copy of itself on the way.
+            void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+            if (mapped) {
+                InterleaveInto(*mesh, static_cast<Vertex*>(mapped));
+                glUnmapBuffer(GL_ARRAY_BUFFER);
+            } else {
+                std::vector<Vertex> verts(mesh->vertices.size());
+                InterleaveInto(*mesh, verts.data());
+                glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
+            }
+        }
+        if (!mesh->dynamic || ib > g.iboBytes || ib == 0) {
             g.iboBytes = mesh->dynamic ? ib + ib / 2 : ib;
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.iboBytes), nullptr, usage);
-            if (ib > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
+        }
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& t = mesh->GetTriangles(s);
+            if (t.empty()) continue;
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(g.subMeshes[static_cast<std::size_t>(s)].first * sizeof(std::uint32_t)),
+                            static_cast<GLsizeiptr>(t.size() * sizeof(std::uint32_t)), t.data());
         }
         return g;
     }
