@@ -744,7 +744,12 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
                                               static_cast<int>(std::lround(static_cast<float>(f.viewport.y) * d.renderScale)),
                                               scale(f.viewport.z), scale(f.viewport.w))
                                  : f.viewport;
-    if (f.depthTexture || scaled) {
+    // The depth copy is for water; a frame that draws none skips it (and the pass's own buffer).
+    const auto drawsWater = [](const std::vector<DrawCommand>& list) {
+        return std::any_of(list.begin(), list.end(), [](const DrawCommand& c) { return c.material->shader == Shaders::Water; });
+    };
+    const bool depthCopy = f.depthTexture && (drawsWater(f.transparent) || drawsWater(f.opaque));
+    if (depthCopy || scaled) {
         d.EnsureScene(passW, passH);
         passFbo = d.scene.fbo;
     }
@@ -773,7 +778,7 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
     // The sky goes after opaque geometry so it only shades pixels nothing covered.
     if (f.skybox) d.DrawSky(*f.skybox);
 
-    if (f.depthTexture) {
+    if (depthCopy) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.depthCopy.fbo);
         glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
