@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -314,12 +316,37 @@ void AppendBytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// A part's mesh by its content: builders that make a fresh mesh for every instance (a coin's
+// discs) still share one merged mesh. Remembered per mesh, since most parts share theirs.
+std::uint64_t ContentHash(const std::shared_ptr<const engine::Mesh>& mesh) {
+    static std::unordered_map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::uint64_t>> known;
+    auto& entry = known[mesh.get()];
+    if (entry.first.lock() == mesh) return entry.second;
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over 32-bit words
+    const auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            h = (h ^ w) * 1099511628211ull;
+        }
+    };
+    mix(mesh->vertices.data(), mesh->vertices.size() * sizeof(glm::vec3));
+    mix(mesh->normals.data(), mesh->normals.size() * sizeof(glm::vec3));
+    mix(mesh->colors.data(), mesh->colors.size() * sizeof(glm::vec4));
+    const auto& tris = mesh->GetTriangles(0);
+    mix(tris.data(), tris.size() * sizeof(std::uint32_t));
+    entry = {mesh, h};
+    return h;
+}
+
 // What identifies a merged mesh: every part's mesh, bone, colour and placement, as raw bytes.
 std::string KeyOf(const Merged& m) {
     std::string key;
     key.reserve(m.parts.size() * (sizeof(void*) + sizeof(int) * 2 + sizeof(glm::vec4) + sizeof(glm::mat4)));
     for (const Placed& p : m.parts) {
-        AppendBytes(key, p.part->mesh.get());
+        AppendBytes(key, ContentHash(p.part->mesh));
+        AppendBytes(key, p.part->mesh->vertices.size());
         AppendBytes(key, p.bone);
         AppendBytes(key, static_cast<int>(p.baked));
         AppendBytes(key, p.color);
@@ -413,8 +440,8 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
     }
     if (absorbed < 2) return;
 
-    // Kept for the session, like the primitive meshes: one per distinct model, so the next level's
-    // instances build nothing.
+    // Kept for the session, like the primitive meshes: one per distinct model (parts compared by
+    // content), so the next level's instances build no geometry.
     static std::map<std::string, SharedMerge> shared;
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const Merged& m = outputs[o];
