@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "content/GameContent.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
@@ -34,7 +35,6 @@
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
-#include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/ui/AUIManager.h"
@@ -56,7 +56,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string statsFile;
-    std::optional<int> level;
+    std::optional<long long> level;
     bool uncapped = false;
     bool virtualClock = false;
     int tourFrames = 0;
@@ -202,7 +202,8 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
         j["levelsLost"] = facts.levelsLost;
         auto runs = nlohmann::ordered_json::array();
         for (const auto& r : facts.runs) {
-            runs.push_back({{"level", r.levelIndex}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds},
+            // Numbered from 1, as the game shows it.
+            runs.push_back({{"level", r.levelIndex + 1}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds},
                             {"largestTowerWeight", r.largestTowerWeight}});
         }
         j["runs"] = std::move(runs);
@@ -220,16 +221,16 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quillo - a casual 3D runner"};
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window on a virtual clock of 1/60 s per frame");
-    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(Quillo::Cli::WholeNumberFrom(0));
     cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
-    cli.add_option("--seed", opt.seed, "Seed of the random draws");
+    cli.add_option("--seed", opt.seed, "Seed of the random draws")->check(Quillo::Cli::WholeNumberFrom(0));
+    cli.add_option("--level", opt.level, "Play level N (the first level is 1) instead of the saved progress's")
+        ->check(Quillo::Cli::WholeNumberFrom(1));
     cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
     cli.add_option("--screenshot", opt.screenshot,
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
     cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
     cli.add_flag("--autoplay", opt.autoplay, "A bot plays, through the same input a player uses");
-    cli.add_option("--level", opt.level, "Start as a fresh player at this level (1 is the first); needs --data-dir")
-        ->check(CLI::PositiveNumber);
     cli.add_option("--render-scale", opt.renderScale,
                    "The 3D scene at this fraction of the window's resolution, the UI at full (default 0.75; 1 for full)")
         ->check(CLI::Range(0.25f, 1.0f));
@@ -255,21 +256,9 @@ int main(int argc, char** argv) {
         platformConfig.audio = false;
     }
 
-    if (opt.level && opt.dataDir.empty()) {
-        std::cerr << "quillo: --level starts a fresh player and would replace the save: give it a --data-dir\n";
-        return 2;
-    }
     // Fonts and UI sprites are made on worker threads while the window opens.
     if (useRenderer) engine::ui::Font::PreloadDefaults();
     if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
-    if (opt.level) {
-        Quillo::GameDatas::SavedDatas progress;
-        progress.levelProgression = *opt.level - 1;
-        if (!Quillo::GameDatas::SavedDatas::SaveDatas(progress)) {
-            std::cerr << "quillo: could not write the save in " << opt.dataDir << "\n";
-            return 1;
-        }
-    }
     if (opt.seed) engine::Random::InitState(*opt.seed);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -284,6 +273,15 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
+    if (opt.level) {
+        std::string error;
+        const int index = Quillo::Cli::LevelIndexFromNumber(*opt.level, static_cast<int>(content.assets->levels().size()), error);
+        if (index < 0) {
+            std::cerr << "quillo: --level: " << error << "\n";
+            return 2;
+        }
+        Quillo::GameManager::firstLevelOverride = index;
+    }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     // Nothing is shown: build no draw lists.
@@ -384,5 +382,6 @@ int main(int argc, char** argv) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);
         return 1;
     }
-    return 0;
+    // A session whose progress did not reach the disk must not look like a clean run to a launcher.
+    return Quillo::ApplicationManager::lastSaveFailed() ? 1 : 0;
 }

@@ -4,11 +4,14 @@
 //   quillo-level preview N FILE  builds level N with its scenery and renders it offscreen, from above and
 //                                at a three-quarter angle, side by side into one PNG; with --runner-at D,
 //                                what the player sees at spline distance D instead
+//   quillo-level check           lets the bot and a random-steering bot play every level headless
+// Levels are numbered from 1 on the command line and in the output, as the game shows them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/CommandLine.h"
 #include "content/GameContent.h"
 #include "content/levels/ToolLevel.h"
 #include "game/core/GameAssets.h"
@@ -253,14 +257,15 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
     return result;
 }
 
-int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
-    int levels = 0;
-    {
-        Quillo::Content::GameContent content;
-        engine::World world;
-        content.Load();
-        levels = static_cast<int>(content.assets->levels().size());
-    }
+// How many levels the catalogue holds.
+int LevelCount() {
+    Quillo::Content::GameContent content;
+    engine::World world;
+    content.Load();
+    return content.assets ? static_cast<int>(content.assets->levels().size()) : 0;
+}
+
+int CheckAll(const std::string& jsonFile, int levels, int only, unsigned seed) {
     auto list = nlohmann::ordered_json::array();
     int failures = 0;
     std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>7}  {:>5}  {:>7}  {}\n", "level", "bot", "seconds",
@@ -274,12 +279,12 @@ int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
         // A level fails the check when the bot loses it, or when steering at random wins it too.
         failures += (won && !randomWon) ? 0 : 1;
         const Quillo::AutoPlayer::Run& run = played.run;
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {} at {:.0f}\n", i,
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {} at {:.0f}\n", i + 1,
                                  won ? "won" : "lost", run.seconds, run.largestTowerWeight,
                                  fmt::format("{}/{}", run.softCurrencyCollected, run.softCurrencyAvailable),
                                  fmt::format("{}/{}", run.keysCollected, run.keysAvailable), randomWon ? "won" : "lost",
                                  played.ended ? run.end : "timeout", run.distance);
-        list.push_back({{"level", i},
+        list.push_back({{"level", i + 1},
                         {"bot", won ? "won" : "lost"},
                         {"seconds", run.seconds},
                         {"largestTowerWeight", run.largestTowerWeight},
@@ -307,14 +312,14 @@ int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
 int main(int argc, char** argv) {
     CLI::App cli{"quillo-level - tools for Quillo's level designers"};
     cli.require_subcommand(1);
-    int level = 0;
+    long long level = 0;
     std::string file;
     auto* obj = cli.add_subcommand("obj", "Write level N's track as a Wavefront OBJ file");
-    obj->add_option("N", level, "Level index in the catalogue")->required();
+    obj->add_option("N", level, "Level number (the first level is 1)")->required()->check(Quillo::Cli::WholeNumberFrom(1));
     obj->add_option("FILE", file, "Output .obj file")->required();
     std::string window = "1800x1000";
     auto* preview = cli.add_subcommand("preview", "Render level N with its scenery from above and at an angle into a PNG");
-    preview->add_option("N", level, "Level index in the catalogue")->required();
+    preview->add_option("N", level, "Level number (the first level is 1)")->required()->check(Quillo::Cli::WholeNumberFrom(1));
     preview->add_option("FILE", file, "Output .png file")->required();
     preview->add_option("--size", window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
     std::optional<float> runnerAt;
@@ -322,15 +327,23 @@ int main(int argc, char** argv) {
     std::string jsonFile;
     auto* check = cli.add_subcommand("check", "Let the bot and a random-steering bot play every level headless; exit 1 if the bot loses one or the random one wins one");
     check->add_option("--json", jsonFile, "Also write the results as a JSON list");
-    int onlyLevel = -1;
-    check->add_option("--level", onlyLevel, "Check only this level index");
+    std::optional<long long> onlyLevel;
+    check->add_option("--level", onlyLevel, "Check only level N (the first level is 1)")->check(Quillo::Cli::WholeNumberFrom(1));
     unsigned checkSeed = 1000;
-    check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level index)");
+    check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level's place in the catalogue)")
+        ->check(Quillo::Cli::WholeNumberFrom(0, std::numeric_limits<unsigned>::max()));
     CLI11_PARSE(cli, argc, argv);
-    if (check->parsed()) {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        return CheckAll(jsonFile, onlyLevel, checkSeed);
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const int levels = LevelCount();
+    std::string error;
+    const int index = check->parsed() ? (onlyLevel ? Quillo::Cli::LevelIndexFromNumber(*onlyLevel, levels, error) : 0)
+                                      : Quillo::Cli::LevelIndexFromNumber(level, levels, error);
+    if (index < 0) {
+        std::cerr << "quillo-level: " << error << "\n";
+        return 2;
     }
+    if (check->parsed()) return CheckAll(jsonFile, levels, onlyLevel ? index : -1, checkSeed);
     if (runnerAt && preview->count("--size") == 0) window = "540x960";
 
     // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
@@ -360,7 +373,7 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
-    const auto built = Quillo::Content::BuildToolLevel(content, level, preview->parsed());
+    const auto built = Quillo::Content::BuildToolLevel(content, index, preview->parsed());
     if (!built.generator) return 1;
     const int result = preview->parsed() ? WritePreview(platform, built, file, runnerAt) : WriteObj(built, file);
     world.Quit();

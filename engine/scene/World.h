@@ -64,6 +64,8 @@ public:
     Event<Scene*> sceneLoaded;
 
     // Application notifications, delivered to every live component.
+    // While paused (the window minimised or out of focus) a step only reads the window's events and
+    // draws: game time, physics, updates, routines and tweens stand still.
     void SetPaused(bool paused);
     bool paused() const { return m_paused; }
     void SetFocused(bool focused);
@@ -114,6 +116,7 @@ public:
     void EndConstruction(GameObject* root);
 
 private:
+    void StepPaused(double unscaledDelta);
     struct RoutineEntry {
         std::shared_ptr<RoutineRun> run;
         Routine root;

@@ -46,6 +46,9 @@ public:
     ITrackRunner* player() const;
 
     void Setup(const LevelInfo& p_info);
+    // Pattern entries the last Setup laid road for (entries without a pattern or past the bounds
+    // are left out).
+    int builtPatternCount() const { return m_builtPatternCount; }
     void Play() { m_playing = true; }
     void Pause() { m_playing = false; }
     void Stop() { m_playing = false; }
@@ -67,8 +70,15 @@ public:
 
     // The road pieces built so far, in track order.
     std::vector<engine::GameObject*> roadPieces() const;
+    // World height of the lowest point the runner could stand on: the road's top along the whole
+    // track (the low edge where it is banked) and the platforms and slopes. The ground plane is laid
+    // below it.
+    float LowestSurfaceHeight() const;
 
 private:
+    int m_builtPatternCount = 0;
+    int m_elementCount = 0;
+    std::string m_levelFile;  // for messages
     const GameConfig& Config() const;
     engine::GameObject* NewRoadPiece(float width, float startDist);
     void AddBorderWalls(float from, float to, float height, float width);
