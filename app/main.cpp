@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "content/ContentData.h"
 #include "content/GameContent.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
@@ -56,7 +57,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string statsFile;
-    std::optional<long long> level;
+    std::optional<long long> level;  // the game's numbering, from 1
     bool uncapped = false;
     bool virtualClock = false;
     int tourFrames = 0;
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(Quillo::Cli::WholeNumberFrom(0));
     cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
     cli.add_option("--seed", opt.seed, "Seed of the random draws")->check(Quillo::Cli::WholeNumberFrom(0));
-    cli.add_option("--level", opt.level, "Play level N (the first level is 1) instead of the saved progress's")
+    cli.add_option("--level", opt.level, "Play level N (the first level is 1) for this session: a loss replays it, a win moves on")
         ->check(Quillo::Cli::WholeNumberFrom(1));
     cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
     cli.add_option("--screenshot", opt.screenshot,
@@ -272,6 +273,7 @@ int main(int argc, char** argv) {
     // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
     engine::World world;
+    engine::Log::Info("quillo - data assets from " + Quillo::Content::DataDir());
     content.Load();
     if (opt.level) {
         std::string error;
@@ -280,7 +282,7 @@ int main(int argc, char** argv) {
             std::cerr << "quillo: --level: " << error << "\n";
             return 2;
         }
-        Quillo::GameManager::firstLevelOverride = index;
+        Quillo::GameManager::SetSessionLevel(index);
     }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();

@@ -6,6 +6,7 @@
 //                                what the player sees at spline distance D instead
 //   quillo-level check           lets the bot and a random-steering bot play every level headless
 // Levels are numbered from 1 on the command line and in the output, as the game shows them.
+//   quillo-level icons DIR       renders the game's icon offscreen into DIR/hicolor/<N>x<N>/apps/quillo.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/GameIcon.h"
 #include "content/GameContent.h"
 #include "content/levels/ToolLevel.h"
 #include "game/core/GameAssets.h"
@@ -309,6 +311,25 @@ int CheckAll(const std::string& jsonFile, int levels, int only, unsigned seed) {
     return failures == 0 ? 0 : 1;
 }
 
+namespace {
+
+// The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
+bool StartOffscreen(engine::Platform& platform, int width, int height) {
+    engine::PlatformConfig config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    config.videoDriver = "offscreen";
+    config.audio = false;
+    config.highDpi = false;
+    config.resizable = false;
+    if (platform.Init(config)) return true;
+    std::cerr << "quillo-level: the offscreen renderer could not start (see the log above)\n";
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"quillo-level - tools for Quillo's level designers"};
     cli.require_subcommand(1);
@@ -332,7 +353,24 @@ int main(int argc, char** argv) {
     unsigned checkSeed = 1000;
     check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level's place in the catalogue)")
         ->check(Quillo::Cli::WholeNumberFrom(0, std::numeric_limits<unsigned>::max()));
+    std::string iconDir;
+    std::vector<int> iconSizes{16, 24, 32, 48, 64, 128, 256, 512};
+    auto* icons = cli.add_subcommand("icons", "Render the game's icon into DIR/hicolor/<N>x<N>/apps/quillo.png");
+    icons->add_option("DIR", iconDir, "Icon theme folder (the hicolor folder goes under it)")->required();
+    icons->add_option("--sizes", iconSizes, "Icon sizes in pixels (default 16 24 32 48 64 128 256 512)")
+        ->check(CLI::Range(1, Quillo::App::kIconRenderSize));
     CLI11_PARSE(cli, argc, argv);
+
+    // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
+    engine::Platform platform;
+    if (icons->parsed()) {
+        if (!StartOffscreen(platform, Quillo::App::kIconRenderSize, Quillo::App::kIconRenderSize)) return 1;
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        engine::World world;
+        const bool ok = Quillo::App::WriteIconTheme(platform, iconDir, iconSizes);
+        world.Quit();
+        return ok ? 0 : 1;
+    }
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const int levels = LevelCount();
@@ -346,23 +384,13 @@ int main(int argc, char** argv) {
     if (check->parsed()) return CheckAll(jsonFile, levels, onlyLevel ? index : -1, checkSeed);
     if (runnerAt && preview->count("--size") == 0) window = "540x960";
 
-    // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
-    engine::Platform platform;
     if (preview->parsed()) {
-        engine::PlatformConfig config;
-        if (!engine::Platform::ParseWindowSize(window, config.width, config.height)) {
+        int width = 0, height = 0;
+        if (!engine::Platform::ParseWindowSize(window, width, height)) {
             std::cerr << "quillo-level: --size wants WxH, e.g. 1800x1000\n";
             return 2;
         }
-        config.hidden = true;
-        config.videoDriver = "offscreen";
-        config.audio = false;
-        config.highDpi = false;
-        config.resizable = false;
-        if (!platform.Init(config)) {
-            std::cerr << "quillo-level: the offscreen renderer could not start (see the log above)\n";
-            return 1;
-        }
+        if (!StartOffscreen(platform, width, height)) return 1;
     }
 
     // Nothing the tool does may touch a player's save or settings.

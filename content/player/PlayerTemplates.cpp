@@ -40,8 +40,9 @@ engine::GameObject* Limb(engine::Transform* parent, const char* name, const glm:
     return joint;
 }
 
-// About 1.8 units tall, facing +Z, feet at the origin. Cap, eyes and backpack make the facing read at
-// phone size from the game camera behind and above.
+}  // namespace
+
+// Cap, eyes and backpack make the facing read at phone size from the game camera behind and above.
 void BuildCharacterModel(engine::GameObject& character) {
     const RunnerMaterials& m = Materials();
     engine::GameObject* body = engine::GameObject::Create("Body", character.transform());
@@ -67,8 +68,6 @@ void BuildCharacterModel(engine::GameObject& character) {
     bob->rightArm = Limb(b, "ArmR", {0.36f, 1.42f, 0}, 0.62f, 0.085f, m.shirt, m.skin, 0.09f);
     P::MergeParts(*body);
 }
-
-}  // namespace
 
 PlayerController* BuildRunner(engine::GameObject& root) {
     auto* controller = root.AddComponent<PlayerController>();

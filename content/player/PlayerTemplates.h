@@ -15,5 +15,8 @@ void RegisterPlayerTemplates();
 // Fills a runner root: the controller, the character model under "Character" and the camera target.
 // The level sets the controller's spline.
 PlayerController* BuildRunner(engine::GameObject& root);
+// Fills `character` with the runner's model alone (no controller): about 1.8 units tall, facing +Z,
+// feet at the origin. The game's icon is a picture of it.
+void BuildCharacterModel(engine::GameObject& character);
 
 }  // namespace Quillo::Content

@@ -490,7 +490,7 @@ void World::Step(double unscaledDelta) {
     m_inFrame = true;
     ++ts.frameCount;
     const double capped = std::min<double>(unscaledDelta, ts.maximumDeltaTime);
-    const double scaled = capped * ts.timeScale;
+    const double scaled = Time::gamePaused() ? 0.0 : capped * ts.timeScale;
     ts.unscaledDeltaTime = static_cast<float>(unscaledDelta);
     ts.unscaledTime += unscaledDelta;
     ts.realtime += unscaledDelta;

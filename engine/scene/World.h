@@ -7,7 +7,8 @@
 //   FixedUpdate, systems' FixedStep: physics and triggers) -> systems' ProcessInput ->
 //   Start of new components -> Update -> routines -> systems' AfterUpdate (tweens) ->
 //   LateUpdate -> systems' AfterLateUpdate -> Render -> end-of-frame routines -> EndOfFrame ->
-//   pending destroys -> pending scene load.
+//   pending destroys -> pending scene load. While the game is paused (Time::SetGamePaused) a frame
+//   runs the same passes with no game time: no fixed steps, deltaTime 0.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -47,9 +47,8 @@ void GameManager::SetTargetLevelAndLoadLevel() {
     m_inLoading = true;
     const int p = datas->levelProgression();
     int index = p;
-    if (firstLevelOverride >= 0) {
-        index = firstLevelOverride % n;
-        firstLevelOverride = -1;
+    if (s_sessionLevel >= 0) {
+        index = s_sessionLevel % n;
     } else if (p >= n) {
         // After the whole list, play cycles through the levels past the on-boarding ones.
         const int b = PostGameBase(n);
@@ -118,6 +117,7 @@ void GameManager::Revive() {
 void GameManager::LevelWon() {
     SetGameState(GameState::EndGame);
     RecordLevelDone();
+    if (s_sessionLevel >= 0) s_sessionLevel = m_currentLevelIndex + 1;
     engine::Haptics::Get().Play(engine::HapticTypes::Success);
     onLevelEnd.Raise(true);
 }

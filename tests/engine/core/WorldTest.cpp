@@ -207,6 +207,24 @@ public:
     int gameTicks = 0, realTicks = 0;
 };
 
+class Waiter : public Component {
+public:
+    void Start() override {
+        StartCoroutine(Wait(false));
+        StartCoroutine(Wait(true));
+    }
+    Routine Wait(bool realtime) {
+        if (realtime) {
+            co_await WaitForSecondsRealtime(0.5f);
+            realDone = true;
+        } else {
+            co_await WaitForSeconds(0.5f);
+            gameDone = true;
+        }
+    }
+    bool gameDone = false, realDone = false;
+};
+
 }  // namespace
 
 // Minimised or out of focus, nothing of the game moves on: no fixed or frame updates, no routine
@@ -242,6 +260,36 @@ TEST_F(WorldTest, APausedWorldHoldsTimeUpdatesRoutinesAndTweens) {
     EXPECT_GE(p->gameTicks, before.gameTicks + 4);
     EXPECT_GT(tweened, tweenedBefore + 2.0f);
     EXPECT_LT(tweened, 10.0f) << "the tween went on from where it stood";
+}
+
+// While anyone holds the game's pause, frames advance real time only: no fixed steps, no game time,
+// game-time waits hold; the pause ends when its last holder lets go.
+TEST_F(WorldTest, GamePauseStopsGameTimeUntilEveryHolderLetsGo) {
+    Time::Reset();
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+    auto* waiter = GameObject::Create("W")->AddComponent<Waiter>();
+    world.Run(2);
+    const int fixedBefore = probe->fixedUpdates;
+    const double timeBefore = Time::time();
+    Time::SetGamePaused(PauseSource::Player, true);
+    Time::SetGamePaused(PauseSource::Application, true);
+    world.Run(60);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore);
+    EXPECT_EQ(Time::time(), timeBefore);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_GT(probe->updates, 60) << "frames still run, for a pause screen";
+    EXPECT_TRUE(waiter->realDone);
+    EXPECT_FALSE(waiter->gameDone);
+    Time::SetGamePaused(PauseSource::Player, false);
+    EXPECT_TRUE(Time::gamePaused()) << "the application still holds it";
+    world.Run(10);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore);
+    Time::SetGamePaused(PauseSource::Application, false);
+    world.Run(40);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore + 40);
+    EXPECT_TRUE(waiter->gameDone);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the time scale is not touched";
 }
 
 TEST_F(WorldTest, OnDestroyThatDestroysItsOwnParentTearsDownOnce) {

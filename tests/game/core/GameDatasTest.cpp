@@ -18,6 +18,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/NrbfString.h"
 #include "engine/services/Device.h"
+#include "engine/scene/World.h"
 #include "engine/services/Preferences.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -487,13 +488,22 @@ TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
         }
         return last;
     };
+    // Past the last level of the list play cycles through earlier ones: the check ends there.
+    int levelCount = 0;
+    {
+        Quillo::Content::GameContent content;
+        engine::World world;
+        content.Load();
+        levelCount = static_cast<int>(content.assets->levels().size());
+    }
+    ASSERT_GT(levelCount, 1);
     int lastLoaded = 0;
 #ifdef __SANITIZE_ADDRESS__
     constexpr int kRounds = 3;  // the sanitizer build plays ten times slower
 #else
     constexpr int kRounds = 8;
 #endif
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds && lastLoaded < levelCount - 1; ++round) {
         const std::string out = (dir / ("out" + std::to_string(round) + ".txt")).string();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -544,4 +554,19 @@ TEST(GameBinary, HeadlessRunLeavesTheSaveAndThePreferences) {
     EXPECT_EQ(s["frames"], 120);
     EXPECT_TRUE(s.contains("wallSeconds"));
     EXPECT_TRUE(s.contains("updateMsMedian"));
+}
+
+// --level N starts at the game's level N (the refusals are in the command-line table).
+TEST(GameBinary, LevelOptionStartsThere) {
+    engine::test::TempDir dir;
+    const std::string stats = (dir / "stats.json").string();
+    const std::string out = (dir / "out.txt").string();
+    auto run = [&](const std::string& level) {
+        const std::string cmd = std::string(QUILLO_BINARY) + " --headless --frames 30 --level " + level + " --data-dir " +
+                                dir.path().string() + " --stats " + stats + " > " + out + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("3"), 0) << engine::io::ReadFile(out).value_or("(no output)");
+    EXPECT_EQ(nlohmann::json::parse(*engine::io::ReadFile(stats))["levelIndex"], 2);
 }
