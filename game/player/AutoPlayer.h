@@ -132,6 +132,7 @@ private:
     void Release();
 
     engine::Ref<Level> m_lastStarted;
+    engine::Ref<AnimalStackManager> m_runStack;  // the run's tower, found once
     bool m_inRun = false;
     bool m_startSlide = false;  // the starting slide is under way
     double m_runStart = 0;
