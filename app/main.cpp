@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -20,11 +21,22 @@
 #include "content/GameContent.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/WavRecorder.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -34,6 +46,7 @@
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/ClassName.h"
+#include "game/ui/PushButton.h"
 
 namespace {
 
@@ -52,6 +65,10 @@ struct Options {
     std::string statsFile;
     std::optional<long long> level;  // the game's numbering, from 1
     std::string recordAudio;
+    bool uncapped = false;
+    bool virtualClock = false;
+    int tourFrames = 0;
+    float renderScale = 0.75f;
 };
 
 double Median(std::vector<double> v) {
@@ -59,6 +76,76 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Frames of one kind (in the menu, in a run): swap-to-swap times and what each frame drew.
+struct FrameSeries {
+    std::vector<double> ms;
+    std::vector<double> drawCalls, uiDrawCalls, triangles;
+
+    nlohmann::ordered_json Json() const {
+        nlohmann::ordered_json j;
+        j["frames"] = ms.size();
+        j["msMedian"] = Median(ms);
+        j["msP99"] = Percentile(ms, 0.99);
+        j["fps"] = ms.empty() || Median(ms) <= 0 ? 0.0 : 1000.0 / Median(ms);
+        j["drawCallsMedian"] = Median(drawCalls);
+        j["drawCallsMax"] = drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end());
+        j["uiDrawCallsMedian"] = Median(uiDrawCalls);
+        j["trianglesMedian"] = Median(triangles);
+        return j;
+    }
+};
+
+// Kilobytes of a "VmHWM:"-style line of /proc/self/status (0 where there is none).
+long ProcStatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = key;
+    while (std::getline(in, line)) {
+        if (line.compare(0, k.size(), k) == 0) return std::strtol(line.c_str() + k.size(), nullptr, 10);
+    }
+    return 0;
+}
+
+// Nanoseconds on the wall clock; the measuring script passes its own reading at launch
+// (QUILLO_LAUNCH_NS) so the start-up figure includes loading the program.
+long long WallNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool IsUnder(const engine::Transform* t, const engine::Transform* ancestor) {
+    for (; t; t = t->parent()) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+// The menu answers a player: a level is loaded, the game waits in the menu, and a press on the
+// current panel's first button reaches that button (no cover or fade in front of it).
+bool MenuInteractive() {
+    const Quillo::GameManager* gm = Quillo::GameManager::Instance();
+    if (!gm || !gm->currentLevel() || gm->inLoading() || gm->gameState() != Quillo::GameManager::GameState::InMenu) return false;
+    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    auto* ui = scene ? scene->UI() : nullptr;
+    const Quillo::UI::AUIPanel* panel = ui ? ui->currentPanel() : nullptr;
+    if (!panel) return false;
+    for (Quillo::UI::PushButton* button : panel->GetComponentsInChildren<Quillo::UI::PushButton>()) {
+        if (!button->IsInteractable()) continue;
+        auto* rect = button->GetComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        const engine::ui::Rect r = rect->GetScreenRect();
+        engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        return hit && IsUnder(hit->transform(), button->transform());
+    }
+    return false;
 }
 
 // What the statistics report about the game, read before the world goes.
@@ -88,8 +175,18 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     return f;
 }
 
+// Figures for the measuring script (scripts/bench-frame).
+struct Measures {
+    FrameSeries menu, run;
+    double firstInteractiveMs = -1;  // launch (or main) to the first frame the menu answers a press
+    double firstFrameMs = -1;        // launch (or main) to the end of the first frame
+    std::vector<double> physicsUs, renderUs, botUs, logicUs;  // headless split, per frame
+    std::vector<double> rssAfterLevelMb;                      // a tour: resident memory after each level
+    int levelsVisited = 0;
+};
+
 bool WriteStats(const std::string& path, long long frames, double wallSeconds, const std::vector<double>& updateMs,
-                const GameFacts& facts) {
+                const GameFacts& facts, const Measures& m) {
     nlohmann::ordered_json j;
     j["frames"] = frames;
     j["wallSeconds"] = wallSeconds;
@@ -98,6 +195,19 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
     j["levelIndex"] = facts.levelIndex;
     j["currentPanel"] = facts.currentPanel;
     j["panelsOpened"] = facts.panelsOpened;
+    j["firstFrameMs"] = m.firstFrameMs;
+    j["firstInteractiveMs"] = m.firstInteractiveMs;
+    j["peakRssMb"] = static_cast<double>(ProcStatusKb("VmHWM:")) / 1024.0;
+    if (!m.menu.ms.empty()) j["menu"] = m.menu.Json();
+    if (!m.run.ms.empty()) j["run"] = m.run.Json();
+    if (!m.physicsUs.empty()) {
+        j["frameUsMedian"] = {{"physics", Median(m.physicsUs)}, {"logic", Median(m.logicUs)}, {"bot", Median(m.botUs)},
+                              {"render", Median(m.renderUs)}};
+    }
+    if (m.levelsVisited > 0) {
+        j["levelsVisited"] = m.levelsVisited;
+        j["rssAfterLevelMb"] = m.rssAfterLevelMb;
+    }
     if (facts.autoplay) {
         j["levelsWon"] = facts.levelsWon;
         j["levelsLost"] = facts.levelsLost;
@@ -124,6 +234,8 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* launchEnv = std::getenv("QUILLO_LAUNCH_NS");
+    const long long launchNs = launchEnv ? std::atoll(launchEnv) : WallNs();
     CLI::App cli{"Quillo - a casual 3D runner"};
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window on a virtual clock of 1/60 s per frame");
@@ -142,6 +254,14 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"", "bot", "random"}));
     cli.add_option("--record-audio", opt.recordAudio,
                    "Write what the mixer plays to this 16-bit PCM WAV file (frames are paced to real time)");
+    cli.add_option("--render-scale", opt.renderScale,
+                   "The 3D scene at this fraction of the window's resolution, the UI at full (default 0.75; 1 for full)")
+        ->check(CLI::Range(0.25f, 1.0f));
+    cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
+    cli.add_flag("--virtual-clock", opt.virtualClock,
+                 "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
+    cli.add_option("--tour", opt.tourFrames, "Show every level in turn for this many frames each, then quit")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
     opt.autoplay = cli.count("--autoplay") > 0;
 
@@ -152,6 +272,7 @@ int main(int argc, char** argv) {
     }
     // A screenshot needs the renderer; headless it goes through SDL's offscreen driver (no display).
     const bool useRenderer = !opt.headless || !opt.screenshot.empty();
+    platformConfig.renderScale = opt.renderScale;
     if (!opt.screenshot.empty() && !opt.frames) opt.frames = 60;
     if (opt.headless) {
         platformConfig.hidden = true;
@@ -159,6 +280,8 @@ int main(int argc, char** argv) {
         platformConfig.audio = false;
     }
 
+    // Fonts and UI sprites are made on worker threads while the window opens.
+    if (useRenderer) engine::ui::Font::PreloadDefaults();
     if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
     if (opt.seed) engine::Random::InitState(*opt.seed);
     std::signal(SIGINT, OnSignal);
@@ -195,6 +318,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> panelsOpened;
     engine::Subscription shownSubscription = Quillo::UI::AUIManager::onScreenShown.Subscribe(
         [&panelsOpened](std::type_index type) { panelsOpened.push_back(Quillo::UI::FullClassName(type)); });
+    // Nothing is shown: build no draw lists.
+    if (!useRenderer) engine::RenderSystem::Get().enabled = false;
     world.LoadSceneImmediate("InitScene");
     engine::Ref<Quillo::AutoPlayer> bot;
     if (opt.autoplay) {
@@ -215,22 +340,80 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> updateMs;
     long long frames = 0;
-    // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time.
-    const double fixedDelta = opt.headless ? 1.0 / 60.0 : 0.0;
+    Measures measures;
+    const bool measuring = !opt.statsFile.empty();
+    engine::FrameProfile::SetEnabled(measuring && !useRenderer);
+    auto lastSwap = std::chrono::steady_clock::now();
+    int tourLevel = -1, tourShown = 0;
+    // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time
+    // unless asked for the virtual one.
+    const double fixedDelta = opt.headless || opt.virtualClock ? 1.0 / 60.0 : 0.0;
     while (!world.quitRequested() && !g_stopSignal && (!opt.frames || frames < *opt.frames)) {
         const bool last = opt.frames && frames + 1 == *opt.frames;
         if (last && !opt.screenshot.empty()) platform.RequestScreenshot(opt.screenshot);
+        if (opt.uncapped) {
+            engine::Time::SetTargetFrameRate(-1);
+            engine::Time::SetVSyncCount(0);
+        }
         const auto t0 = std::chrono::steady_clock::now();
         if (useRenderer) {
             platform.RunFrame(world, fixedDelta);
         } else {
             world.Step(fixedDelta);
         }
-        updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const auto t1 = std::chrono::steady_clock::now();
+        updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         ++frames;
         if (recording) {
             recorder.Flush();
             if (fixedDelta > 0) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(frames * fixedDelta));
+        }
+        if (measuring) {
+            const double sinceLaunch = static_cast<double>(WallNs() - launchNs) / 1e6;
+            if (measures.firstFrameMs < 0) measures.firstFrameMs = sinceLaunch;
+            if (measures.firstInteractiveMs < 0 && MenuInteractive()) measures.firstInteractiveMs = sinceLaunch;
+            // The frame loop presents once per frame, so loop-to-loop is swap-to-swap.
+            const double swapMs = std::chrono::duration<double, std::milli>(t1 - lastSwap).count();
+            const Quillo::GameManager* gm = Quillo::GameManager::Instance();
+            FrameSeries* series = nullptr;
+            if (gm && gm->currentLevel() && !gm->inLoading() && frames > 1) {
+                if (gm->gameState() == Quillo::GameManager::GameState::InGame) series = &measures.run;
+                else if (gm->gameState() == Quillo::GameManager::GameState::InMenu && measures.firstInteractiveMs >= 0)
+                    series = &measures.menu;
+            }
+            if (series && useRenderer) {
+                const engine::RenderStats& rs = engine::RenderSystem::Get().stats();
+                series->ms.push_back(swapMs);
+                series->drawCalls.push_back(rs.drawCalls);
+                series->uiDrawCalls.push_back(rs.overlayDrawCalls);
+                series->triangles.push_back(rs.triangles);
+            }
+            if (!useRenderer) {
+                const auto t = engine::FrameProfile::TakeFrame();
+                auto us = [&t](engine::ProfileSection s) { return static_cast<double>(t[static_cast<int>(s)]) / 1e3; };
+                const double physics = us(engine::ProfileSection::Physics), render = us(engine::ProfileSection::Render),
+                             bot = us(engine::ProfileSection::Bot);
+                if (series || opt.autoplay) {
+                    measures.physicsUs.push_back(physics);
+                    measures.renderUs.push_back(render);
+                    measures.botUs.push_back(bot);
+                    measures.logicUs.push_back(std::max(0.0, us(engine::ProfileSection::Frame) - physics - render - bot));
+                }
+            }
+        }
+        lastSwap = t1;
+        if (opt.tourFrames > 0) {
+            // A tour: each level in turn, shown for a while, then the next; quits after the last.
+            Quillo::GameManager* gm = Quillo::GameManager::Instance();
+            const Quillo::GameAssets* assets = Quillo::ApplicationManager::assets();
+            if (gm && assets && gm->currentLevel() && !gm->inLoading() && ++tourShown >= opt.tourFrames) {
+                tourShown = 0;
+                measures.rssAfterLevelMb.push_back(static_cast<double>(ProcStatusKb("VmRSS:")) / 1024.0);
+                ++measures.levelsVisited;
+                if (tourLevel < 0) tourLevel = gm->currentLevelIndex();
+                if (measures.levelsVisited >= static_cast<int>(assets->levels().size())) break;
+                gm->LoadLevelWithIndex(++tourLevel);
+            }
         }
     }
     if (!opt.screenshot.empty() && !platform.lastScreenshotOk()) {
@@ -248,7 +431,7 @@ int main(int argc, char** argv) {
         audio.Close();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, facts)) {
+    if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, facts, measures)) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);
         return 1;
     }

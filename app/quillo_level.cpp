@@ -41,6 +41,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -239,6 +240,7 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
         engine::World world;
         content.Load();
         content.RegisterScenes();
+        engine::RenderSystem::Get().enabled = false;  // nothing is shown
         world.LoadSceneImmediate("InitScene");
         engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
         go->DontDestroyOnLoad();

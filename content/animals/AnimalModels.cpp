@@ -16,6 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
@@ -31,14 +32,15 @@ using glm::vec4;
 
 // Every instance of a kind draws the same meshes.
 using P::Shape;
+// Small details (eyes, glints, nostrils) need few segments at phone size.
 MeshPtr Mesh(Shape shape, float a, float b = 0.0f, float c = 0.0f) {
     switch (shape) {
         case Shape::Sphere:
-            return P::SharedMesh(shape, a, b, c, 14, 9);
+            return a < 0.1f ? P::SharedMesh(shape, a, b, c, 8, 5) : P::SharedMesh(shape, a, b, c, 12, 8);
         case Shape::Capsule:
-            return P::SharedMesh(shape, a, b, c, 12, 3);
+            return P::SharedMesh(shape, a, b, c, 10, 3);
         case Shape::Cylinder:
-            return P::SharedMesh(shape, a, b, c, 14);
+            return P::SharedMesh(shape, a, b, c, 12);
         case Shape::Cone:
             return P::SharedMesh(shape, a, b, c, 10);
         case Shape::Box:
@@ -495,6 +497,8 @@ void BuildAnimal(engine::GameObject& root, Animal kind) {
             Drago(root, w);
             break;
     }
+    // The skin stays live (colour portals and the fever recolour the mount); details are baked.
+    if (auto* body = root.GetComponentInChildren<engine::MeshRenderer>(true)) P::MergeParts(root, {body->sharedMaterial()});
 }
 
 }  // namespace Quillo::Content

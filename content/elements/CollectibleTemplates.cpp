@@ -115,12 +115,12 @@ void CoinModel(engine::Transform* pivot) {
     const engine::MaterialPtr gold = P::LitMaterial("CoinGold", kGold);
     const engine::MaterialPtr deep = P::LitMaterial("CoinRim", kDeepGold);
     engine::GameObject* coin = engine::GameObject::Create("Coin", pivot);
-    P::AddPart(coin->transform(), "Rim", P::Cylinder(0.45f, 0.1f, 28), deep, glm::vec3(0.0f), {90.0f, 0.0f, 0.0f});
-    P::AddPart(coin->transform(), "Face", P::Cylinder(0.36f, 0.14f, 28), gold, glm::vec3(0.0f), {90.0f, 0.0f, 0.0f});
+    P::AddPart(coin->transform(), "Rim", P::SharedMesh(P::Shape::Cylinder, 0.45f, 0.1f, 0.0f, 28), deep, glm::vec3(0.0f), {90.0f, 0.0f, 0.0f});
+    P::AddPart(coin->transform(), "Face", P::SharedMesh(P::Shape::Cylinder, 0.36f, 0.14f, 0.0f, 28), gold, glm::vec3(0.0f), {90.0f, 0.0f, 0.0f});
     // A plus-shaped emboss on both faces.
     for (const float z : {-0.075f, 0.075f}) {
-        P::AddPart(coin->transform(), "MarkV", P::Box({0.09f, 0.4f, 0.03f}), deep, {0.0f, 0.0f, z});
-        P::AddPart(coin->transform(), "MarkH", P::Box({0.4f, 0.09f, 0.03f}), deep, {0.0f, 0.0f, z});
+        P::AddPart(coin->transform(), "MarkV", P::SharedMesh(P::Shape::Box, 0.09f, 0.4f, 0.03f), deep, {0.0f, 0.0f, z});
+        P::AddPart(coin->transform(), "MarkH", P::SharedMesh(P::Shape::Box, 0.4f, 0.09f, 0.03f), deep, {0.0f, 0.0f, z});
     }
 }
 
@@ -132,30 +132,32 @@ void KeyModel(engine::Transform* pivot) {
     key->transform()->SetLocalEulerAngles({0.0f, 0.0f, 35.0f});
     key->transform()->SetLocalScale(glm::vec3(1.15f));
     engine::Transform* k = key->transform();
-    P::AddPart(k, "Bow", P::Cylinder(0.24f, 0.09f, 24), metal, {-0.32f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
-    P::AddPart(k, "Hole", P::Cylinder(0.1f, 0.11f, 16), hole, {-0.32f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
-    P::AddPart(k, "Shaft", P::Box({0.58f, 0.09f, 0.09f}), metal, {0.15f, 0.0f, 0.0f});
-    P::AddPart(k, "Tooth1", P::Box({0.07f, 0.17f, 0.08f}), metal, {0.38f, -0.11f, 0.0f});
-    P::AddPart(k, "Tooth2", P::Box({0.07f, 0.12f, 0.08f}), metal, {0.24f, -0.09f, 0.0f});
-    P::AddPart(k, "Collar", P::Box({0.05f, 0.14f, 0.12f}), metal, {-0.07f, 0.0f, 0.0f});
+    P::AddPart(k, "Bow", P::SharedMesh(P::Shape::Cylinder, 0.24f, 0.09f, 0.0f, 24), metal, {-0.32f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+    P::AddPart(k, "Hole", P::SharedMesh(P::Shape::Cylinder, 0.1f, 0.11f, 0.0f, 16), hole, {-0.32f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+    P::AddPart(k, "Shaft", P::SharedMesh(P::Shape::Box, 0.58f, 0.09f, 0.09f), metal, {0.15f, 0.0f, 0.0f});
+    P::AddPart(k, "Tooth1", P::SharedMesh(P::Shape::Box, 0.07f, 0.17f, 0.08f), metal, {0.38f, -0.11f, 0.0f});
+    P::AddPart(k, "Tooth2", P::SharedMesh(P::Shape::Box, 0.07f, 0.12f, 0.08f), metal, {0.24f, -0.09f, 0.0f});
+    P::AddPart(k, "Collar", P::SharedMesh(P::Shape::Box, 0.05f, 0.14f, 0.12f), metal, {-0.07f, 0.0f, 0.0f});
 }
 
 // A cut gem: two cones base to base, a taller one below.
 void BuildGemModel(engine::GameObject& root) {
     const engine::MaterialPtr gem = P::LitMaterial("Gem", {0.2f, 0.8f, 1.0f, 1.0f});
     const engine::MaterialPtr top = P::LitMaterial("GemTable", {0.65f, 0.95f, 1.0f, 1.0f});
-    P::AddPart(root.transform(), "Crown", P::Cone(0.38f, 0.22f, 8), top, {0.0f, 0.11f, 0.0f});
-    P::AddPart(root.transform(), "Pavilion", P::Cone(0.38f, 0.45f, 8), gem, {0.0f, -0.225f, 0.0f}, {180.0f, 0.0f, 0.0f});
+    P::AddPart(root.transform(), "Crown", P::SharedMesh(P::Shape::Cone, 0.38f, 0.22f, 0.0f, 8), top, {0.0f, 0.11f, 0.0f});
+    P::AddPart(root.transform(), "Pavilion", P::SharedMesh(P::Shape::Cone, 0.38f, 0.45f, 0.0f, 8), gem, {0.0f, -0.225f, 0.0f}, {180.0f, 0.0f, 0.0f});
+    P::MergeParts(root);
 }
 
 // A heart: two lobes above a point.
 void BuildHeartModel(engine::GameObject& root) {
     const engine::MaterialPtr red = P::LitMaterial("Heart", {1.0f, 0.22f, 0.35f, 1.0f});
     engine::Transform* t = root.transform();
-    P::AddPart(t, "LobeL", P::Sphere(0.21f), red, {-0.16f, 0.12f, 0.0f});
-    P::AddPart(t, "LobeR", P::Sphere(0.21f), red, {0.16f, 0.12f, 0.0f});
-    P::AddPart(t, "Point", P::Cone(0.3f, 0.42f, 20), red, {0.0f, -0.12f, 0.0f}, {0.0f, 0.0f, 180.0f});
-    P::AddPart(t, "Fill", P::Box({0.34f, 0.2f, 0.3f}), red, {0.0f, 0.06f, 0.0f}, {0.0f, 0.0f, 45.0f});
+    P::AddPart(t, "LobeL", P::SharedMesh(P::Shape::Sphere, 0.21f), red, {-0.16f, 0.12f, 0.0f});
+    P::AddPart(t, "LobeR", P::SharedMesh(P::Shape::Sphere, 0.21f), red, {0.16f, 0.12f, 0.0f});
+    P::AddPart(t, "Point", P::SharedMesh(P::Shape::Cone, 0.3f, 0.42f, 0.0f, 20), red, {0.0f, -0.12f, 0.0f}, {0.0f, 0.0f, 180.0f});
+    P::AddPart(t, "Fill", P::SharedMesh(P::Shape::Box, 0.34f, 0.2f, 0.3f), red, {0.0f, 0.06f, 0.0f}, {0.0f, 0.0f, 45.0f});
+    P::MergeParts(root);
 }
 
 // A potion: a round flask with a neck, a cork and a bright liquid.
@@ -164,9 +166,10 @@ void BuildPotionModel(engine::GameObject& root) {
     const engine::MaterialPtr neck = P::LitMaterial("PotionNeck", {0.85f, 0.7f, 1.0f, 1.0f});
     const engine::MaterialPtr cork = P::LitMaterial("PotionCork", {0.62f, 0.42f, 0.22f, 1.0f});
     engine::Transform* t = root.transform();
-    P::AddPart(t, "Flask", P::Sphere(0.28f), glass, {0.0f, -0.12f, 0.0f});
-    P::AddPart(t, "Neck", P::Cylinder(0.09f, 0.24f), neck, {0.0f, 0.2f, 0.0f});
-    P::AddPart(t, "Cork", P::Cylinder(0.11f, 0.1f), cork, {0.0f, 0.35f, 0.0f});
+    P::AddPart(t, "Flask", P::SharedMesh(P::Shape::Sphere, 0.28f), glass, {0.0f, -0.12f, 0.0f});
+    P::AddPart(t, "Neck", P::SharedMesh(P::Shape::Cylinder, 0.09f, 0.24f), neck, {0.0f, 0.2f, 0.0f});
+    P::AddPart(t, "Cork", P::SharedMesh(P::Shape::Cylinder, 0.11f, 0.1f), cork, {0.0f, 0.35f, 0.0f});
+    P::MergeParts(root);
 }
 
 // --- element templates -----------------------------------------------------------------------
@@ -175,12 +178,14 @@ void BuildSoftCurrency(engine::GameObject& root) {
     auto* coin = root.AddComponent<CollectibleSoftCurrency>();
     SetUpPickup(*coin, root, kGold, {1.0f, 0.95f, 0.6f, 1.0f}, kGold);
     CoinModel(coin->m_pivot->transform());
+    P::MergeParts(root);
 }
 
 void BuildKey(engine::GameObject& root) {
     auto* key = root.AddComponent<CollectibleKey>();
     SetUpPickup(*key, root, {1.0f, 0.9f, 0.4f, 1.0f}, {1.0f, 1.0f, 0.8f, 1.0f}, {1.0f, 0.7f, 0.1f, 1.0f});
     KeyModel(key->m_pivot->transform());
+    P::MergeParts(root);
     // Keys are rare: a slow halo of light marks them from afar.
     engine::ParticleSystem* halo = key->m_loopPS.get();
     halo->rateOverTime = 9.0f;
@@ -213,7 +218,7 @@ void BuildAnimalAura(engine::GameObject& root) {
     for (int i = 0; i < kSegments; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(kSegments);
         const float r = angle * engine::Mathf::Deg2Rad;
-        P::AddPart(aura->transform(), "Ring", P::Box({segment, 0.04f, 0.12f}), ringMat,
+        P::AddPart(aura->transform(), "Ring", P::SharedMesh(P::Shape::Box, segment, 0.04f, 0.12f), ringMat,
                    {kRadius * std::sin(r), 0.0f, kRadius * std::cos(r)}, {0.0f, angle + 90.0f, 0.0f});
     }
     for (int i = 0; i < 2; ++i) {
@@ -251,17 +256,17 @@ void BuildCrowdMine(engine::GameObject& root) {
     const engine::MaterialPtr spike = P::LitMaterial("MineSpike", {0.55f, 0.56f, 0.6f, 1.0f});
     const engine::MaterialPtr band = P::LitMaterial("MineBand", {1.0f, 0.8f, 0.1f, 1.0f});
     const engine::MaterialPtr light = Unlit(engine::Shaders::Unlit, "MineLight", {1.0f, 0.15f, 0.1f, 1.0f});
-    P::AddPart(m, "Shell", P::Sphere(0.33f, 18, 12), shell, {0.0f, 0.36f, 0.0f});
-    P::AddPart(m, "Band", P::Cylinder(0.345f, 0.08f, 24), band, {0.0f, 0.36f, 0.0f});
+    P::AddPart(m, "Shell", P::SharedMesh(P::Shape::Sphere, 0.33f, 0.0f, 0.0f, 18, 12), shell, {0.0f, 0.36f, 0.0f});
+    P::AddPart(m, "Band", P::SharedMesh(P::Shape::Cylinder, 0.345f, 0.08f, 0.0f, 24), band, {0.0f, 0.36f, 0.0f});
     for (int i = 0; i < 6; ++i) {
         const float yaw = 60.0f * static_cast<float>(i);
         const float r = yaw * engine::Mathf::Deg2Rad;
         const glm::vec3 dir(std::sin(r), 0.0f, std::cos(r));
-        P::AddPart(m, "Spike", P::Cone(0.07f, 0.22f, 10), spike, glm::vec3(0.0f, 0.36f, 0.0f) + dir * 0.38f,
+        P::AddPart(m, "Spike", P::SharedMesh(P::Shape::Cone, 0.07f, 0.22f, 0.0f, 10), spike, glm::vec3(0.0f, 0.36f, 0.0f) + dir * 0.38f,
                    {90.0f, yaw, 0.0f});
     }
-    P::AddPart(m, "SpikeTop", P::Cone(0.07f, 0.2f, 10), spike, {-0.16f, 0.7f, 0.0f}, {0.0f, 0.0f, 25.0f});
-    P::AddPart(m, "Light", P::Sphere(0.085f), light, {0.0f, 0.71f, 0.0f});
+    P::AddPart(m, "SpikeTop", P::SharedMesh(P::Shape::Cone, 0.07f, 0.2f, 0.0f, 10), spike, {-0.16f, 0.7f, 0.0f}, {0.0f, 0.0f, 25.0f});
+    P::AddPart(m, "Light", P::SharedMesh(P::Shape::Sphere, 0.085f), light, {0.0f, 0.71f, 0.0f});
 
     engine::ParticleSystem* boom = OneShotBurst(root.transform(), "Explosion", {0.0f, 0.4f, 0.0f}, 36);
     boom->playOnAwake = false;

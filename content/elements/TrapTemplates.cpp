@@ -1,5 +1,6 @@
 #include "content/elements/ElementTemplates.h"
 #include "content/elements/TrapModels.h"
+#include "content/player/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/elements/RotatingPlatform.h"
@@ -29,7 +30,13 @@ void BuildRotatingPlatform(engine::GameObject& root) {
 
 void RegisterTrapTemplates() {
     auto& registry = engine::TemplateRegistry::Get();
-    for (const TrapModel& model : TrapModels()) registry.Register(model.templateName, model.build);
+    // Each trap draws its still parts and each moving piece's parts as one mesh.
+    for (const TrapModel& model : TrapModels()) {
+        registry.Register(model.templateName, [build = model.build](engine::GameObject& root) {
+            build(root);
+            Primitives::MergeParts(root);
+        });
+    }
     registry.Register("Trap", BuildTrap, "Quillo.Trap");
     registry.Register(
         "DeathZone", [](engine::GameObject& root) { BuildDeathZone(root, 4.0f, 1.5f); }, "Quillo.DeathZone");

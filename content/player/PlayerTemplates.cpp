@@ -66,6 +66,7 @@ void BuildCharacterModel(engine::GameObject& character) {
     bob->rightLeg = Limb(b, "LegR", {0.13f, 0.82f, 0}, 0.82f, 0.11f, m.pants, m.dark, 0.12f);
     bob->leftArm = Limb(b, "ArmL", {-0.36f, 1.42f, 0}, 0.62f, 0.085f, m.shirt, m.skin, 0.09f);
     bob->rightArm = Limb(b, "ArmR", {0.36f, 1.42f, 0}, 0.62f, 0.085f, m.shirt, m.skin, 0.09f);
+    P::MergeParts(*body);
 }
 
 PlayerController* BuildRunner(engine::GameObject& root) {

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Mesh.h"
@@ -228,6 +232,241 @@ engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& 
     engine::MaterialPtr& m = cache[{name, color.r, color.g, color.b, color.a}];
     if (!m) m = LitMaterial(name, color);
     return m;
+}
+
+}  // namespace Quillo::Content::Primitives
+
+namespace Quillo::Content::Primitives {
+
+namespace {
+
+bool Near(const glm::vec4& a, const glm::vec4& b) {
+    const glm::vec4 d = glm::abs(a - b);
+    return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) < 1e-3f;
+}
+
+// The look LitMaterial gives and nothing changed since: a colour, its 0.62 shadow, a white highlight.
+bool FlatLook(const engine::Material& m) {
+    if (m.shader != engine::Shaders::Lit || m.transparent()) return false;
+    const engine::PropertySet& p = m.properties;
+    if (!p.floats().empty() || !p.textures().empty() || p.colors().size() != 3) return false;
+    const auto color = p.FindColor("_Color"), shadow = p.FindColor("_ShadowColor"), spec = p.FindColor("_SpecularColor");
+    return color && shadow && spec && color->a >= 0.999f && Near(*shadow, glm::vec4(glm::vec3(*color) * 0.62f, color->a)) &&
+           Near(*spec, glm::vec4(1.0f));
+}
+
+struct Plain {
+    engine::GameObject* go;
+    engine::GameObject* bone;
+    std::shared_ptr<const engine::Mesh> mesh;
+    engine::MaterialPtr material;
+};
+
+bool IsPlainPart(engine::GameObject& go, engine::GameObject& root) {
+    if (&go == &root || !go.activeSelf() || go.transform()->childCount() > 0 || go.components().size() != 2) return false;
+    auto* filter = go.GetComponent<engine::MeshFilter>();
+    auto* renderer = go.GetComponent<engine::MeshRenderer>();
+    return filter && renderer && renderer->enabled() && !renderer->isStatic && renderer->propertyBlock().empty() &&
+           renderer->sharedMaterials.size() == 1 && renderer->sharedMaterial() && filter->sharedMesh &&
+           filter->sharedMesh->subMeshCount() == 1 && !filter->sharedMesh->vertices.empty() &&
+           filter->sharedMesh->boneShare.empty();
+}
+
+void Collect(engine::Transform* t, engine::GameObject& root, std::vector<Plain>& out) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::Transform* c = t->GetChild(i);
+        engine::GameObject& go = *c->gameObject();
+        if (IsPlainPart(go, root)) {
+            out.push_back({&go, t->gameObject(), go.GetComponent<engine::MeshFilter>()->sharedMesh,
+                           go.GetComponent<engine::MeshRenderer>()->sharedMaterial()});
+        } else if (go.activeSelf()) {
+            Collect(c, root, out);
+        }
+    }
+}
+
+glm::mat4 LocalMatrix(const engine::Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+// A part placed in one merged mesh: its bone, and whether its colour is baked into the vertices.
+struct Placed {
+    const Plain* part;
+    int bone;
+    bool baked;
+    glm::mat4 local;
+    glm::vec4 color;
+};
+
+// One merged renderer: its material (null: only baked parts) and its parts.
+struct Merged {
+    engine::MaterialPtr material;
+    std::vector<Placed> parts;
+};
+
+// A merged mesh and the box each bone's vertices fill, shared by instances built alike.
+struct SharedMerge {
+    std::shared_ptr<engine::Mesh> mesh;
+    std::vector<engine::Bounds> boneBounds;
+};
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A part's mesh by its content: builders that make a fresh mesh for every instance (a coin's
+// discs) still share one merged mesh. Remembered per mesh, since most parts share theirs.
+std::uint64_t ContentHash(const std::shared_ptr<const engine::Mesh>& mesh) {
+    static std::unordered_map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::uint64_t>> known;
+    auto& entry = known[mesh.get()];
+    if (entry.first.lock() == mesh) return entry.second;
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over 32-bit words
+    const auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            h = (h ^ w) * 1099511628211ull;
+        }
+    };
+    mix(mesh->vertices.data(), mesh->vertices.size() * sizeof(glm::vec3));
+    mix(mesh->normals.data(), mesh->normals.size() * sizeof(glm::vec3));
+    mix(mesh->colors.data(), mesh->colors.size() * sizeof(glm::vec4));
+    const auto& tris = mesh->GetTriangles(0);
+    mix(tris.data(), tris.size() * sizeof(std::uint32_t));
+    entry = {mesh, h};
+    return h;
+}
+
+// What identifies a merged mesh: every part's mesh, bone, colour and placement, as raw bytes.
+std::string KeyOf(const Merged& m) {
+    std::string key;
+    key.reserve(m.parts.size() * (sizeof(void*) + sizeof(int) * 2 + sizeof(glm::vec4) + sizeof(glm::mat4)));
+    for (const Placed& p : m.parts) {
+        AppendBytes(key, ContentHash(p.part->mesh));
+        AppendBytes(key, p.part->mesh->vertices.size());
+        AppendBytes(key, p.bone);
+        AppendBytes(key, static_cast<int>(p.baked));
+        AppendBytes(key, p.color);
+        AppendBytes(key, p.local);
+    }
+    return key;
+}
+
+SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name) {
+    MeshBuilder geometry;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec2> boneShare;
+    std::vector<engine::Bounds> bounds(static_cast<std::size_t>(boneCount));
+    std::vector<bool> used(static_cast<std::size_t>(boneCount), false);
+    for (const Placed& placed : m.parts) {
+        const engine::Mesh& src = *placed.part->mesh;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placed.local)));
+        const auto first = static_cast<std::uint32_t>(geometry.vertices.size());
+        engine::Bounds& b = bounds[static_cast<std::size_t>(placed.bone)];
+        for (std::size_t i = 0; i < src.vertices.size(); ++i) {
+            const glm::vec3 p = glm::vec3(placed.local * glm::vec4(src.vertices[i], 1.0f));
+            geometry.vertices.push_back(p);
+            geometry.normals.push_back(i < src.normals.size() ? glm::normalize(normalMatrix * src.normals[i]) : glm::vec3(0, 1, 0));
+            geometry.uvs.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
+            colors.push_back(i < src.colors.size() ? src.colors[i] * placed.color : placed.color);
+            boneShare.emplace_back(static_cast<float>(placed.bone), placed.baked ? 0.0f : 1.0f);
+            if (!used[static_cast<std::size_t>(placed.bone)]) {
+                b.center = p;
+                b.extents = glm::vec3(0.0f);
+                used[static_cast<std::size_t>(placed.bone)] = true;
+            } else {
+                b.Encapsulate(p);
+            }
+        }
+        // A mirroring part turns its triangles inside out: wind them back.
+        const bool flip = glm::determinant(glm::mat3(placed.local)) < 0.0f;
+        const auto& tris = src.GetTriangles(0);
+        for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const std::uint32_t a = first + tris[i], bb = first + tris[i + 1], c = first + tris[i + 2];
+            geometry.triangles.insert(geometry.triangles.end(), {a, flip ? c : bb, flip ? bb : c});
+        }
+    }
+    SharedMerge out;
+    out.mesh = std::make_shared<engine::Mesh>();
+    out.mesh->name = name;
+    out.mesh->vertices = std::move(geometry.vertices);
+    out.mesh->normals = std::move(geometry.normals);
+    out.mesh->uv = std::move(geometry.uvs);
+    out.mesh->colors = std::move(colors);
+    out.mesh->boneShare = std::move(boneShare);
+    out.mesh->SetTriangles(std::move(geometry.triangles));
+    out.mesh->RecalculateBounds();
+    out.boneBounds = std::move(bounds);
+    return out;
+}
+
+}  // namespace
+
+void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>& live) {
+    std::vector<Plain> parts;
+    Collect(root.transform(), root, parts);
+    std::vector<engine::GameObject*> bones;
+    std::vector<Merged> outputs;
+    auto outputFor = [&outputs](const engine::MaterialPtr& material) -> Merged& {
+        for (Merged& m : outputs) {
+            if (m.material == material) return m;
+        }
+        outputs.push_back(Merged{material, {}});
+        return outputs.back();
+    };
+    // Live materials first, in the order given: the first is the root's renderer.
+    for (const engine::MaterialPtr& material : live) {
+        if (std::any_of(parts.begin(), parts.end(), [&](const Plain& p) { return p.material == material; })) outputFor(material);
+    }
+    std::size_t absorbed = 0;
+    for (const Plain& part : parts) {
+        const bool isLive = std::find(live.begin(), live.end(), part.material) != live.end();
+        const bool baked = !isLive && FlatLook(*part.material);
+        if (!isLive && !baked) continue;
+        auto it = std::find(bones.begin(), bones.end(), part.bone);
+        if (it == bones.end()) {
+            if (static_cast<int>(bones.size()) >= engine::Renderer::kMaxBones) continue;
+            bones.push_back(part.bone);
+            it = bones.end() - 1;
+        }
+        // Baked parts ride with the first live material's mesh, or make one of their own.
+        Merged& out = baked ? (outputs.empty() ? outputFor(nullptr) : outputs.front()) : outputFor(part.material);
+        out.parts.push_back({&part, static_cast<int>(it - bones.begin()), baked, LocalMatrix(*part.go->transform()),
+                             baked ? part.material->GetColor("_Color") : glm::vec4(1.0f)});
+        ++absorbed;
+    }
+    if (absorbed < 2) return;
+
+    // Kept for the session, like the primitive meshes: one per distinct model (parts compared by
+    // content), so the next level's instances build no geometry.
+    static std::map<std::string, SharedMerge> shared;
+    for (std::size_t o = 0; o < outputs.size(); ++o) {
+        const Merged& m = outputs[o];
+        SharedMerge& merged = shared[KeyOf(m)];
+        if (!merged.mesh) merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged");
+        // The first output goes on the root, so it is the model's first renderer (the one colour
+        // changes look for); the root must not draw a mesh of its own for that.
+        engine::GameObject* holder = &root;
+        if (o > 0 || root.GetComponent<engine::MeshFilter>() || root.GetComponent<engine::Renderer>()) {
+            holder = engine::GameObject::Create("Merged", root.transform());
+            holder->SetLayer(root.layer());
+        }
+        holder->AddComponent<engine::MeshFilter>()->sharedMesh = merged.mesh;
+        auto* renderer = holder->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(m.material ? m.material : SharedLitMaterial("MergedParts", glm::vec4(1.0f)));
+        for (std::size_t b = 0; b < bones.size(); ++b) {
+            engine::Renderer::Bone bone;
+            bone.object = bones[b];
+            if (b < merged.boneBounds.size()) bone.bounds = merged.boneBounds[b];
+            renderer->bones.push_back(bone);
+        }
+    }
+    for (const Merged& m : outputs) {
+        for (const Placed& p : m.parts) engine::Object::DestroyImmediate(p.part->go);
+    }
 }
 
 }  // namespace Quillo::Content::Primitives

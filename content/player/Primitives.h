@@ -4,6 +4,7 @@
 // axis along +Y, carries normals and uvs, and has clockwise front faces like the rest of the engine.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -39,5 +40,14 @@ engine::MaterialPtr LitMaterial(std::string name, const glm::vec4& color);
 engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
                             engine::MaterialPtr material, const glm::vec3& localPosition,
                             const glm::vec3& localEuler = glm::vec3(0.0f));
+
+// Merges a finished model's plain parts (objects holding only a mesh, no children) into one mesh
+// drawn once, so a model costs a draw or two instead of dozens. Each part follows its parent, which
+// becomes a bone of the merged renderer: pivots that move (legs, heads, ragdoll bodies) still
+// move their parts. Parts drawn with a material in `live` (a skin that colour changes reach)
+// keep that material, the first of them on the root's renderer; parts in a flat LitMaterial look
+// are baked into vertex colours. Parts with any other material are left as they are. Instances
+// built alike share their merged meshes.
+void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>& live = {});
 
 }  // namespace Quillo::Content::Primitives

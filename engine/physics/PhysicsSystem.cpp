@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
@@ -8,7 +9,10 @@ namespace engine {
 PhysicsSystem::PhysicsSystem() : m_world(std::make_unique<physics::PhysicsWorld>()) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::FixedStep() { m_world->Step(Time::fixedDeltaTime()); }
+void PhysicsSystem::FixedStep() {
+    ProfileScope profile(ProfileSection::Physics);
+    m_world->Step(Time::fixedDeltaTime());
+}
 void PhysicsSystem::Simulate(float dt) { m_world->Step(dt); }
 void PhysicsSystem::SyncTransforms() { m_world->Sync(); }
 

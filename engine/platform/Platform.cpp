@@ -75,6 +75,7 @@ bool Platform::Init(const PlatformConfig& config) {
     }
     m_videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     m_wantRenderer = config.renderer;
+    m_renderScale = config.renderScale;
 
     bool ok = false;
     if (!config.renderer) {
@@ -166,6 +167,7 @@ void Platform::Attach(World& world) {
         Log::Error("Platform - the GL renderer could not start; drawing nothing");
         return;
     }
+    gl->SetRenderScale(m_renderScale);
     rs.SetBackend(std::move(gl));
 }
 

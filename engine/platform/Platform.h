@@ -38,6 +38,8 @@ struct PlatformConfig {
     std::string videoDriver;
     bool audio = true;     // open the audio device (muted when it cannot)
     bool renderer = true;  // create the GL context and install the GL backend (false: a plain window)
+    // The 3D pass at this fraction of the window's pixels, scaled up under a full-resolution UI.
+    float renderScale = 1.0f;
 };
 
 class Platform {
@@ -107,6 +109,7 @@ private:
     std::string m_videoDriver;
     std::unique_ptr<EventPump> m_events;
     bool m_wantRenderer = true;
+    float m_renderScale = 1.0f;
     int m_swapInterval = -2;
     double m_lastFrameStart = -1;
     std::string m_screenshotPath;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UITextureRegistry.h"
 
@@ -25,11 +27,14 @@ struct Vertex {
     float uv[2];
     float color[4];
     float uv2[2];
+    float boneShare[2];
 };
-static_assert(sizeof(Vertex) == 56);
+static_assert(sizeof(Vertex) == 64);
 static_assert(sizeof(ui::UIVertex) == 32, "UI vertices are read as packed floats");
 
-enum class Kind { Lit, Unlit, Water, FogPlane, Text, Particle, Sky, Overlay, Count };
+// The lit shader comes in variants: specular highlight and fever look only where a draw uses them.
+enum class Kind { Lit, LitSpecular, LitFever, LitSpecularFever, Unlit, Water, FogPlane, Text, Particle, Sky, Overlay, Count };
+constexpr int kLitSpecularBit = 1, kLitFeverBit = 2;
 
 // Uniform slots every program may have; -1 where a program lacks one (GL ignores those).
 struct Locations {
@@ -42,10 +47,12 @@ struct Locations {
     GLint cameraRight = -1, cameraUp = -1, softness = -1;
     GLint skyColor = -1, horizonColor = -1, groundColor = -1, offset = -1, tiling = -1, preOffset = -1, exponent = -1;
     GLint screenSize = -1, texture = -1, coverage = -1;
+    GLint bones = -1, boneCount = -1;
 };
 
 struct Program {
     GLuint id = 0;
+    bool built = false;  // compiled on first use: only the variants a game draws cost start-up time
     Locations loc;
     std::uint64_t cameraStamp = 0;  // the camera pass whose uniforms are loaded
 };
@@ -93,9 +100,9 @@ GLuint Compile(GLenum type, const std::string& src) {
     return s;
 }
 
-std::vector<Vertex> Interleave(const Mesh& m) {
+// Writes the mesh's vertices in the buffer layout straight into `out` (a mapped buffer).
+void InterleaveInto(const Mesh& m, Vertex* out) {
     const std::size_t n = m.vertices.size();
-    std::vector<Vertex> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vertex& v = out[i];
         const glm::vec3 p = m.vertices[i];
@@ -103,13 +110,14 @@ std::vector<Vertex> Interleave(const Mesh& m) {
         const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
         const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
         const glm::vec2 uv2 = i < m.uv2.size() ? m.uv2[i] : glm::vec2(0.0f);
+        const glm::vec2 bs = i < m.boneShare.size() ? m.boneShare[i] : glm::vec2(0.0f, 1.0f);
+        std::memcpy(v.boneShare, &bs, sizeof v.boneShare);
         std::memcpy(v.position, &p, sizeof v.position);
         std::memcpy(v.normal, &nn, sizeof v.normal);
         std::memcpy(v.uv, &uv, sizeof v.uv);
         std::memcpy(v.color, &c, sizeof v.color);
         std::memcpy(v.uv2, &uv2, sizeof v.uv2);
     }
-    return out;
 }
 
 void DeleteOffscreen(Offscreen& o) {
@@ -128,13 +136,14 @@ struct GlBackend::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> uiTextures;
     std::unordered_map<std::uint64_t, Target> targets;
-    Offscreen scene;        // colour + depth renderbuffers, for cameras that need a depth copy
+    Offscreen scene;        // colour + depth renderbuffers: cameras that need a depth copy or draw scaled
     Offscreen depthCopy;    // fbo + depth texture (in `depth`)
     GLuint white = 0;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     std::size_t overlayVboBytes = 0, overlayIboBytes = 0;
     int screenW = 1, screenH = 1;
+    float renderScale = 1.0f;
     int draws = 0;
     int uploads = 0;
     int errors = 0;
@@ -150,9 +159,9 @@ struct GlBackend::Impl {
                     : "#version 330 core\n";
     }
 
-    bool Build(Kind k, const char* vs, const char* fs) {
-        GLuint v = Compile(GL_VERTEX_SHADER, Header() + vs);
-        GLuint f = Compile(GL_FRAGMENT_SHADER, Header() + fs);
+    bool Build(Kind k, const char* vs, const char* fs, const std::string& defines = "") {
+        GLuint v = Compile(GL_VERTEX_SHADER, Header() + defines + vs);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, Header() + defines + fs);
         if (!v || !f) return false;
         GLuint p = glCreateProgram();
         glAttachShader(p, v);
@@ -212,12 +221,44 @@ struct GlBackend::Impl {
         l.screenSize = u("u_ScreenSize");
         l.texture = u("u_Texture");
         l.coverage = u("u_Coverage");
+        l.bones = u("u_Bones[0]");
+        l.boneCount = u("u_BoneCount");
         glUseProgram(p);
         if (l.mainTex >= 0) glUniform1i(l.mainTex, 0);
         if (l.texture >= 0) glUniform1i(l.texture, 0);
         if (l.depthTexture >= 0) glUniform1i(l.depthTexture, 1);
+        if (l.boneCount >= 0) glUniform1i(l.boneCount, 0);
         glUseProgram(0);
         return true;
+    }
+
+    // Compiles a program the first time it is drawn with; false (logged once) when it cannot.
+    bool Ensure(Kind k) {
+        Program& p = programs[static_cast<int>(k)];
+        if (p.built) return p.id != 0;
+        p.built = true;
+        using namespace glsl;
+        const int lit = static_cast<int>(k) - static_cast<int>(Kind::Lit);
+        switch (k) {
+            case Kind::Lit:
+            case Kind::LitSpecular:
+            case Kind::LitFever:
+            case Kind::LitSpecularFever: {
+                std::string defines = "#define LIT\n";
+                if (lit & kLitSpecularBit) defines += "#define SPECULAR\n";
+                if (lit & kLitFeverBit) defines += "#define FEVER\n";
+                return Build(k, MeshVertex(), LitFragment(), defines);
+            }
+            case Kind::Unlit: return Build(k, MeshVertex(), UnlitFragment());
+            case Kind::Water: return Build(k, MeshVertex(), WaterFragment());
+            case Kind::FogPlane: return Build(k, MeshVertex(), FogPlaneFragment());
+            case Kind::Text: return Build(k, MeshVertex(), TextFragment());
+            case Kind::Particle: return Build(k, ParticleVertex(), ParticleFragment());
+            case Kind::Sky: return Build(k, SkyVertex(), SkyFragment());
+            case Kind::Overlay: return Build(k, OverlayVertex(), OverlayFragment());
+            case Kind::Count: break;
+        }
+        return false;
     }
 
     static Kind KindOf(std::string_view shader) {
@@ -256,36 +297,49 @@ struct GlBackend::Impl {
             glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
             glEnableVertexAttribArray(4);
             glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv2)));
+            glEnableVertexAttribArray(5);
+            glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, boneShare)));
         }
         if (g.version == mesh->version()) return g;
         g.version = mesh->version();
         ++uploads;
-        const std::vector<Vertex> verts = Interleave(*mesh);
-        std::vector<std::uint32_t> idx;
+        std::size_t indexCount = 0;
         g.subMeshes.clear();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            const auto& t = mesh->GetTriangles(s);
-            g.subMeshes.emplace_back(idx.size(), t.size());
-            idx.insert(idx.end(), t.begin(), t.end());
+            const std::size_t n = mesh->GetTriangles(s).size();
+            g.subMeshes.emplace_back(indexCount, n);
+            indexCount += n;
         }
         glBindVertexArray(g.vao);
-        const std::size_t vb = verts.size() * sizeof(Vertex), ib = idx.size() * sizeof(std::uint32_t);
+        const std::size_t vb = mesh->vertices.size() * sizeof(Vertex), ib = indexCount * sizeof(std::uint32_t);
         const GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        if (mesh->dynamic && vb <= g.vboBytes && vb > 0) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
-        } else {
+        if (!mesh->dynamic || vb > g.vboBytes || vb == 0) {
             // Dynamic buffers grow with headroom so a slowly growing mesh does not reallocate each frame.
             g.vboBytes = mesh->dynamic ? vb + vb / 2 : vb;
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr, usage);
-            if (vb > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
         }
-        if (mesh->dynamic && ib <= g.iboBytes && ib > 0) {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
-        } else {
+        if (vb > 0) {
+            // Written in place: a large batch needs no second copy of itself on the way.
+            void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+            if (mapped) {
+                InterleaveInto(*mesh, static_cast<Vertex*>(mapped));
+                glUnmapBuffer(GL_ARRAY_BUFFER);
+            } else {
+                std::vector<Vertex> verts(mesh->vertices.size());
+                InterleaveInto(*mesh, verts.data());
+                glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
+            }
+        }
+        if (!mesh->dynamic || ib > g.iboBytes || ib == 0) {
             g.iboBytes = mesh->dynamic ? ib + ib / 2 : ib;
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.iboBytes), nullptr, usage);
-            if (ib > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
+        }
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& t = mesh->GetTriangles(s);
+            if (t.empty()) continue;
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(g.subMeshes[static_cast<std::size_t>(s)].first * sizeof(std::uint32_t)),
+                            static_cast<GLsizeiptr>(t.size() * sizeof(std::uint32_t)), t.data());
         }
         return g;
     }
@@ -390,8 +444,9 @@ struct GlBackend::Impl {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // No mipmaps: UI images draw near their own size, where linear filtering is enough, and
+        // building the chain cost a good part of start-up.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -466,6 +521,16 @@ struct GlBackend::Impl {
             }
             k = Kind::Lit;
         }
+        glm::vec4 specular(0.0f);
+        float fever = 0.0f;
+        if (k == Kind::Lit) {
+            specular = Color(c, "_SpecularColor", glm::vec4(0.0f));
+            fever = Float(c, "_Fever", 0.0f);
+            // Flat details of a merged model keep their white highlight whatever the skin's.
+            const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || !c.mesh->boneShare.empty();
+            k = static_cast<Kind>(static_cast<int>(Kind::Lit) + (shine ? kLitSpecularBit : 0) + (fever > 0.0f ? kLitFeverBit : 0));
+        }
+        if (!Ensure(k)) return;
         GpuMesh& g = Upload(c.mesh);
         if (static_cast<std::size_t>(c.subMesh) >= g.subMeshes.size()) return;
         const auto [first, count] = g.subMeshes[static_cast<std::size_t>(c.subMesh)];
@@ -477,14 +542,24 @@ struct GlBackend::Impl {
             const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
             glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
         }
+        if (l.boneCount >= 0) {
+            const int n = c.firstBone >= 0 ? std::min(c.boneCount, Renderer::kMaxBones) : 0;
+            if (n > 0) glUniformMatrix4fv(l.bones, n, GL_FALSE, glm::value_ptr(frame->bones[static_cast<std::size_t>(c.firstBone)]));
+            glUniform1i(l.boneCount, n);
+        }
         switch (k) {
-            case Kind::Lit: {
+            case Kind::Lit:
+            case Kind::LitSpecular:
+            case Kind::LitFever:
+            case Kind::LitSpecularFever: {
                 const glm::vec4 col = Color(c, "_Color", glm::vec4(1.0f));
                 Set(l.color, col);
                 Set(l.shadowColor, Color(c, "_ShadowColor", glm::vec4(glm::vec3(col) * 0.6f, col.a)));
-                Set(l.specularColor, Color(c, "_SpecularColor", glm::vec4(0.0f)));
-                Set(l.feverColor, Color(c, "_FeverColor", glm::vec4(1.0f, 0.93f, 0.5f, 1.0f)));
-                Set(l.fever, Float(c, "_Fever", 0.0f));
+                Set(l.specularColor, specular);
+                if (fever > 0.0f) {
+                    Set(l.feverColor, Color(c, "_FeverColor", glm::vec4(1.0f, 0.93f, 0.5f, 1.0f)));
+                    Set(l.fever, fever);
+                }
                 Set(l.hue, Float(c, "_PerRenderHueShift", 0.0f));
                 Set(l.saturation, Float(c, "_PerRenderSaturation", 0.0f));
                 break;
@@ -532,6 +607,7 @@ struct GlBackend::Impl {
     }
 
     void DrawSky(const Material& m) {
+        if (!Ensure(Kind::Sky)) return;
         Program& p = Use(Kind::Sky);
         const Locations& l = p.loc;
         const PropertySet& props = m.properties;
@@ -600,14 +676,9 @@ bool GlBackend::Init() {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     d.version = std::string(v ? v : "?") + " / " + (r ? r : "?");
-    using namespace glsl;
-    const bool ok = d.Build(Kind::Lit, MeshVertex(), LitFragment()) && d.Build(Kind::Unlit, MeshVertex(), UnlitFragment()) &&
-                    d.Build(Kind::Water, MeshVertex(), WaterFragment()) &&
-                    d.Build(Kind::FogPlane, MeshVertex(), FogPlaneFragment()) &&
-                    d.Build(Kind::Text, MeshVertex(), TextFragment()) &&
-                    d.Build(Kind::Particle, ParticleVertex(), ParticleFragment()) &&
-                    d.Build(Kind::Sky, SkyVertex(), SkyFragment()) && d.Build(Kind::Overlay, OverlayVertex(), OverlayFragment());
-    if (!ok) return false;
+    // The other programs compile when first drawn with; the UI's is needed on every frame, and
+    // proves the context runs our shaders at all.
+    if (!d.Ensure(Kind::Overlay)) return false;
     glGenTextures(1, &d.white);
     glBindTexture(GL_TEXTURE_2D, d.white);
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -645,6 +716,8 @@ void GlBackend::Finish() {
 int GlBackend::meshUploads() const { return m_impl->uploads; }
 int GlBackend::glErrors() const { return m_impl->errors; }
 int GlBackend::cachedMeshCount() const { return static_cast<int>(m_impl->meshes.size()); }
+void GlBackend::SetRenderScale(float scale) { m_impl->renderScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
+float GlBackend::renderScale() const { return m_impl->renderScale; }
 
 void GlBackend::BeginFrame(int screenWidth, int screenHeight) {
     Impl& d = *m_impl;
@@ -662,14 +735,27 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
     GLuint finalFbo = 0;
     if (f.target) finalFbo = d.TargetFor(f.target)->fbo;
     GLuint passFbo = finalFbo;
-    if (f.depthTexture) {
-        d.EnsureScene(f.targetWidth, f.targetHeight);
+    // The screen's cameras may draw the 3D pass smaller; one linear blit scales it up, and the UI
+    // is drawn over it at full resolution.
+    const bool scaled = !f.target && d.renderScale < 0.999f;
+    const auto scale = [&](int v) { return scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(v) * d.renderScale))) : v; };
+    const int passW = scale(f.targetWidth), passH = scale(f.targetHeight);
+    const glm::ivec4 vp = scaled ? glm::ivec4(static_cast<int>(std::lround(static_cast<float>(f.viewport.x) * d.renderScale)),
+                                              static_cast<int>(std::lround(static_cast<float>(f.viewport.y) * d.renderScale)),
+                                              scale(f.viewport.z), scale(f.viewport.w))
+                                 : f.viewport;
+    // The depth copy is for water; a frame that draws none skips it (and the pass's own buffer).
+    const auto drawsWater = [](const std::vector<DrawCommand>& list) {
+        return std::any_of(list.begin(), list.end(), [](const DrawCommand& c) { return c.material->shader == Shaders::Water; });
+    };
+    const bool depthCopy = f.depthTexture && (drawsWater(f.transparent) || drawsWater(f.opaque));
+    if (depthCopy || scaled) {
+        d.EnsureScene(passW, passH);
         passFbo = d.scene.fbo;
     }
     d.depthAvailable = false;
 
     glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
-    const glm::ivec4 vp = f.viewport;
     glViewport(vp.x, vp.y, vp.z, vp.w);
     glScissor(vp.x, vp.y, vp.z, vp.w);
     glEnable(GL_SCISSOR_TEST);
@@ -692,11 +778,10 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
     // The sky goes after opaque geometry so it only shades pixels nothing covered.
     if (f.skybox) d.DrawSky(*f.skybox);
 
-    if (f.depthTexture) {
+    if (depthCopy) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.depthCopy.fbo);
-        glBlitFramebuffer(0, 0, f.targetWidth, f.targetHeight, 0, 0, f.targetWidth, f.targetHeight, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
         d.depthAvailable = true;
         ++d.cameraStamp;  // programs reload u_HasDepth
@@ -711,13 +796,14 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
         glDisable(GL_BLEND);
     }
 
+    glDisable(GL_SCISSOR_TEST);
     if (passFbo != finalFbo) {
+        const glm::ivec4 out = f.viewport;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
-        glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, out.x, out.y, out.x + out.z, out.y + out.w, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
     }
-    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     d.frame = nullptr;
@@ -733,6 +819,7 @@ void GlBackend::DrawOverlay(const std::vector<ui::UIDrawList>& lists) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!d.Ensure(Kind::Overlay)) return;
     Program& p = d.programs[static_cast<int>(Kind::Overlay)];
     glUseProgram(p.id);
     glBindVertexArray(d.overlayVao);

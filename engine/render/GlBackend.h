@@ -35,6 +35,10 @@ public:
     int meshUploads() const;
     int glErrors() const;
     int cachedMeshCount() const;
+    // The screen's 3D pass at this fraction of the screen's size (0.25 to 1), scaled up with one
+    // linear blit; the UI stays at full resolution. Render textures keep their own size.
+    void SetRenderScale(float scale);
+    float renderScale() const;
 
 private:
     struct Impl;

@@ -21,47 +21,27 @@ layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
 layout(location = 4) in vec2 a_UV2;
+layout(location = 5) in vec2 a_BoneShare;  // bone index, share of the material's colours
 uniform mat4 u_Model;
 uniform mat4 u_ViewProj;
 uniform mat3 u_NormalMatrix;
+uniform mat4 u_Bones[16];
+uniform int u_BoneCount;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
-out vec2 v_HueSat;
-void main() {
-    vec4 wp = u_Model * vec4(a_Position, 1.0);
-    v_WorldPos = wp.xyz;
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_UV = a_UV;
-    v_Color = a_Color;
-    v_HueSat = a_UV2;
-    gl_Position = u_ViewProj * wp;
-}
-)";
-}
-
-const char* LitFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
-in vec2 v_HueSat;
+#ifdef LIT
 uniform vec4 _Color;
 uniform vec4 _ShadowColor;
-uniform vec4 _SpecularColor;
-uniform vec4 _FeverColor;
-uniform float _Fever;
 uniform float _PerRenderHueShift;
 uniform float _PerRenderSaturation;
-uniform vec3 u_LightDir;   // towards the light
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform vec3 u_CameraPos;
-out vec4 o_Color;
+out vec3 v_Lit;     // the lit and the shadow tone of this vertex, hue and saturation applied
+out vec3 v_Shadow;
+out float v_Share;
 
 // Hue turns around the grey axis (1 = a full turn); saturation scales the distance from grey.
+// Both are linear in the colour, so turning the two tones here equals turning the lit result.
 vec3 HueSaturation(vec3 c, float hue, float sat) {
     if (hue != 0.0) {
         float a = hue * 6.2831853;
@@ -72,23 +52,74 @@ vec3 HueSaturation(vec3 c, float hue, float sat) {
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return max(mix(vec3(l), c, max(0.0, 1.0 + sat)), 0.0);
 }
+#endif
+void main() {
+    vec4 local = vec4(a_Position, 1.0);
+    vec3 normal = a_Normal;
+    if (u_BoneCount > 0) {
+        mat4 bone = u_Bones[clamp(int(a_BoneShare.x + 0.5), 0, u_BoneCount - 1)];
+        local = bone * local;
+        normal = mat3(bone) * normal;  // bones turn and move, they do not stretch
+    }
+    vec4 wp = u_Model * local;
+    v_WorldPos = wp.xyz;
+    v_Normal = u_NormalMatrix * normal;
+    v_UV = a_UV;
+    v_Color = a_Color;
+#ifdef LIT
+    // A flat detail of a merged model (share 0) keeps its own colour with the usual darker shadow.
+    float share = a_BoneShare.y;
+    vec3 tint = mix(vec3(1.0), _Color.rgb, share) * a_Color.rgb;
+    vec3 shade = mix(vec3(0.62), _ShadowColor.rgb, share) * a_Color.rgb;
+    float hue = _PerRenderHueShift + a_UV2.x;
+    float sat = _PerRenderSaturation + a_UV2.y;
+    v_Lit = HueSaturation(tint, hue, sat);
+    v_Shadow = HueSaturation(shade, hue, sat);
+    v_Share = share;
+    v_Color.a = mix(1.0, _Color.a, share) * a_Color.a;
+#endif
+    gl_Position = u_ViewProj * wp;
+}
+)";
+}
+
+const char* LitFragment() {
+    return QUILLO_FOG_GLSL R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec3 v_Lit;
+in vec3 v_Shadow;
+in float v_Share;
+uniform vec4 _SpecularColor;
+uniform vec4 _FeverColor;
+uniform float _Fever;
+uniform vec3 u_LightDir;   // towards the light
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec3 u_CameraPos;
+out vec4 o_Color;
 
 void main() {
     vec3 n = normalize(v_Normal);
     // Wrapped diffuse cut into two tones: the lit colour and the shadow colour.
     float wrap = dot(n, u_LightDir) * 0.5 + 0.5;
     float lit = smoothstep(0.42, 0.58, wrap);
-    vec3 base = mix(_ShadowColor.rgb, _Color.rgb, lit) * v_Color.rgb;
-    vec3 col = base * mix(vec3(1.0), u_LightColor, lit) + base * u_Ambient * (1.0 - lit);
-    vec3 v = normalize(u_CameraPos - v_WorldPos);
-    vec3 h = normalize(u_LightDir + v);
-    float shine = smoothstep(0.5, 0.56, pow(max(dot(n, h), 0.0), 40.0)) * lit;
-    col += _SpecularColor.rgb * _SpecularColor.a * shine;
-    float fever = clamp(_Fever, 0.0, 1.0);
+    vec3 base = mix(v_Shadow, v_Lit, lit);
+    vec3 col = base * (mix(vec3(1.0), u_LightColor, lit) + u_Ambient * (1.0 - lit));
+#ifdef SPECULAR
+    // A small hard highlight: the half-vector within about 10 degrees of the normal (the band
+    // where the 40th power of the cosine passes 0.5 to 0.56).
+    vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
+    float shine = smoothstep(0.98282, 0.98561, dot(n, h)) * lit;
+    col += mix(vec3(1.0), _SpecularColor.rgb * _SpecularColor.a, v_Share) * shine;
+#endif
+#ifdef FEVER
+    float fever = clamp(_Fever, 0.0, 1.0) * v_Share;
     col = mix(col, _FeverColor.rgb * (0.75 + 0.25 * lit), fever * 0.7) + fever * 0.08;
-    col = HueSaturation(col, _PerRenderHueShift + v_HueSat.x, _PerRenderSaturation + v_HueSat.y);
+#endif
     col = ApplyFog(col, length(v_WorldPos - u_CameraPos));
-    o_Color = vec4(col, _Color.a * v_Color.a);
+    o_Color = vec4(col, v_Color.a);
 }
 )";
 }
@@ -99,7 +130,6 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
-in vec2 v_HueSat;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
@@ -118,7 +148,6 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
-in vec2 v_HueSat;
 uniform vec4 _MainColor;
 uniform vec4 _DepthColor;
 uniform vec4 _Object_Depth_Color;
@@ -163,7 +192,6 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
-in vec2 v_HueSat;
 uniform vec4 _Color;
 uniform vec3 u_CameraPos;
 out vec4 o_Color;
@@ -180,7 +208,6 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
-in vec2 v_HueSat;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec3 u_CameraPos;
@@ -261,6 +288,11 @@ uniform vec4 _Tiling;
 uniform vec4 _PreOffset;
 uniform float _Exponent;
 out vec4 o_Color;
+// A sine-shaped wave of period 2 pi from two parabolas: the faint bands need no exact sine.
+float Wave(float x) {
+    float t = fract(x * 0.15915494 + 0.5) * 2.0 - 1.0;
+    return 4.0 * t * (1.0 - abs(t));
+}
 void main() {
     // Screen-space gradient: the camera script scrolls _Offset with yaw and pitch so the horizon
     // stays put in the world; _PreOffset scrolls the faint bands (a waterfall).
@@ -270,7 +302,7 @@ void main() {
     vec3 col = t >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(t, 0.0, 1.0), e))
                         : mix(_HorizonColor.rgb, _GroundColor.rgb, pow(clamp(-t, 0.0, 1.0), e));
     vec2 b = uv + _PreOffset.xy;
-    float bands = sin(b.y * 18.849556 + sin(b.x * 6.2831853) * 1.5) * sin(b.y * 7.0 - b.x * 3.1415927);
+    float bands = Wave(b.y * 18.849556 + Wave(b.x * 6.2831853) * 1.5) * Wave(b.y * 7.0 - b.x * 3.1415927);
     col *= 1.0 + 0.025 * bands;
     o_Color = vec4(col, 1.0);
 }

@@ -3,6 +3,7 @@
 // constructor and leave in their destructor, so subclasses overriding OnEnable cannot drop out;
 // users check isActiveAndEnabled() themselves.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -12,9 +13,11 @@ class InstanceList {
 public:
     static void Add(T* t) { items().push_back(t); }
     static void Remove(T* t) {
+        // From the back: what goes first is mostly what came last (a model's parts merged away, a
+        // level's newest objects).
         auto& v = items();
-        auto it = std::find(v.begin(), v.end(), t);
-        if (it != v.end()) v.erase(it);
+        auto it = std::find(v.rbegin(), v.rend(), t);
+        if (it != v.rend()) v.erase(std::next(it).base());
     }
     static const std::vector<T*>& all() { return items(); }
 

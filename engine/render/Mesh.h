@@ -31,6 +31,9 @@ public:
     // Second texture-coordinate set. Static batches keep each source renderer's hue shift and
     // saturation here (x, y) so scenery with different colour variations still merges.
     std::vector<glm::vec2> uv2;
+    // Models merged from parts: per vertex, the renderer's bone it follows (x) and how much of the
+    // material's colours it takes (y: 1 all, as in any other mesh; 0 none, its vertex colour alone).
+    std::vector<glm::vec2> boneShare;
 
     // Marks the mesh as changing often (the renderer keeps a dynamic buffer for it).
     bool dynamic = false;

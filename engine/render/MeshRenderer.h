@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-class Mesh;
-struct Bounds;
 
 class Renderer : public Component {
 public:
@@ -35,6 +34,16 @@ public:
     // Scenery that never moves may be merged into batches by the renderer.
     bool isStatic = false;
     bool castShadows = true;
+
+    // A model merged from rigid parts draws once: each bone is an object of the model (a moving
+    // pivot) whose motion the vertices with that bone index follow, and the box those vertices fill
+    // in the bone's own space. Bones that are gone hide their vertices.
+    struct Bone {
+        Ref<GameObject> object;
+        Bounds bounds;
+    };
+    std::vector<Bone> bones;
+    static constexpr int kMaxBones = 16;
 
 private:
     MaterialPropertyBlock m_block;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -100,8 +101,40 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         auto mesh = r->renderMesh();
         if (!mesh || mesh->vertices.empty() || r->sharedMaterials.empty()) continue;
         const glm::mat4& model = r->transform()->localToWorldMatrix();
-        const Bounds wb = TransformBounds(mesh->bounds(), model);
-        if (!visible(wb, Degenerate(*mesh))) continue;
+        int firstBone = -1;
+        Bounds wb = TransformBounds(mesh->bounds(), model);
+        if (!r->bones.empty()) {
+            // Bones move on their own (a stride, a ragdoll): the box is theirs, taken this frame.
+            firstBone = static_cast<int>(f.bones.size());
+            const glm::mat4 toModel = glm::inverse(model);
+            bool any = false;
+            for (const Renderer::Bone& bone : r->bones) {
+                const GameObject* go = bone.object.get();
+                if (!go || !go->activeInHierarchy()) {
+                    f.bones.emplace_back(0.0f);  // gone or hidden: its vertices collapse to nothing
+                    continue;
+                }
+                const glm::mat4& world = go->transform()->localToWorldMatrix();
+                f.bones.push_back(toModel * world);
+                const Bounds b = TransformBounds(bone.bounds, world);
+                if (!any) {
+                    wb = b;
+                    any = true;
+                } else {
+                    Bounds u;
+                    const glm::vec3 lo = glm::min(wb.min(), b.min()), hi = glm::max(wb.max(), b.max());
+                    u.center = (lo + hi) * 0.5f;
+                    u.extents = (hi - lo) * 0.5f;
+                    wb = u;
+                }
+            }
+            if (!any || !visible(wb, false)) {
+                f.bones.resize(static_cast<std::size_t>(firstBone));
+                continue;
+            }
+        } else if (!visible(wb, Degenerate(*mesh))) {
+            continue;
+        }
         const float dist = glm::length(wb.center - f.position);
         const bool flip = glm::determinant(glm::mat3(model)) < 0.0f;
         const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials.size()));
@@ -117,6 +150,8 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
             cmd.distance = dist;
             cmd.queue = mat->queue();
             cmd.flipWinding = flip;
+            cmd.firstBone = firstBone;
+            cmd.boneCount = firstBone >= 0 ? static_cast<int>(r->bones.size()) : 0;
             push(std::move(cmd));
         }
     }
@@ -181,7 +216,9 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
 }
 
 void RenderSystem::Render() {
+    ProfileScope profile(ProfileSection::Render);
     m_stats = RenderStats{};
+    if (!enabled) return;
     m_backend->BeginFrame(Screen::width(), Screen::height());
     if (staticBatching) {
         m_batcher.Update(Renderer::all());

@@ -38,6 +38,9 @@ public:
     StaticBatcher& staticBatcher() { return m_batcher; }
     bool staticBatching = true;
     bool frustumCulling = true;
+    // Off: frames gather, sort and draw nothing, not even the UI (a headless run that shows
+    // nothing need not pay for draw lists); the last stats stay zero.
+    bool enabled = true;
 
     // The UI canvases to draw over the frame, in order; the UI system connects here:
     //   SetOverlaySource([] () -> const auto& { return World::Get().GetOrAddSystem<ui::UISystem>().BuildDrawLists(); });

@@ -26,6 +26,8 @@ struct DrawCommand {
     bool flipWinding = false;             // mirrored transform: front faces turn anticlockwise
     bool doubleSided = false;
     std::uint32_t uiTexture = 0;          // a ui::UITextureId sampled by the text shader (font atlas)
+    int firstBone = -1;                   // into CameraFrame::bones, for models merged from parts
+    int boneCount = 0;
 };
 
 struct FrameLight {
@@ -62,6 +64,7 @@ struct CameraFrame {
     float time = 0;
     std::vector<DrawCommand> opaque;       // front to back
     std::vector<DrawCommand> transparent;  // back to front
+    std::vector<glm::mat4> bones;          // bone to model matrices of the merged models drawn
 };
 
 struct RenderStats {

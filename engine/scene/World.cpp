@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
@@ -99,6 +100,7 @@ void World::Unregister(Component* c) {
     if (c->m_registryIndex >= 0 && c->m_registryIndex < static_cast<int>(m_components.size()) &&
         m_components[static_cast<std::size_t>(c->m_registryIndex)] == c) {
         m_components[static_cast<std::size_t>(c->m_registryIndex)] = nullptr;
+        ++m_componentHoles;
     }
     c->m_registryIndex = -1;
     if (c->m_startQueued) {
@@ -237,6 +239,9 @@ void World::EmptyGraveyard() {
         comps.clear();
         objects.clear();
     }
+    // Only a frame that removed components has slots to sweep.
+    if (m_componentHoles == 0) return;
+    m_componentHoles = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < m_components.size(); ++r) {
         if (Component* c = m_components[r]) {
@@ -476,6 +481,7 @@ void World::Quit() {
 // ---- the frame -----------------------------------------------------------------------------
 
 void World::Step(double unscaledDelta) {
+    ProfileScope profile(ProfileSection::Frame);
     TimeState& ts = Time::state();
     if (m_paused) {
         StepPaused(unscaledDelta);

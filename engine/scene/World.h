@@ -152,6 +152,7 @@ private:
     std::uint64_t m_pendingSceneFrame = 0;
 
     std::vector<Component*> m_components;  // registry; null slots are swept after the frame
+    std::size_t m_componentHoles = 0;      // null slots waiting for the sweep
     std::vector<Component*> m_startQueue;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     int m_routineDepth = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UITextureRegistry.h"
 
 namespace engine::ui {
@@ -163,20 +165,39 @@ std::unique_ptr<Font> LoadOrFallback(std::string_view pattern) {
 }
 }  // namespace
 
-Font* Font::Default() {
-    static std::unique_ptr<Font> font = LoadOrFallback("DejaVu Sans");
-    return font.get();
+namespace {
+// Each face is made once, by whoever asks first (a preloading worker or the main thread).
+std::shared_future<Font*>& RegularFace() {
+    static std::shared_future<Font*> face = std::async(std::launch::async, [] {
+                                                static std::unique_ptr<Font> font = LoadOrFallback("DejaVu Sans");
+                                                return font.get();
+                                            }).share();
+    return face;
 }
+std::shared_future<Font*>& BoldFace() {
+    static std::shared_future<Font*> face = std::async(std::launch::async, [] {
+                                                static std::unique_ptr<Font> font = [] {
+                                                    const std::string file = Font::FindFontFile("DejaVu Sans:bold");
+                                                    std::unique_ptr<Font> f;
+                                                    // fontconfig answers with the regular face when no
+                                                    // bold one exists: use Default() then.
+                                                    if (!file.empty() && file != Font::Default()->name()) f = Font::LoadFromFile(file);
+                                                    return f;
+                                                }();
+                                                return font ? font.get() : Font::Default();
+                                            }).share();
+    return face;
+}
+}  // namespace
 
-Font* Font::DefaultBold() {
-    static std::unique_ptr<Font> font = [] {
-        const std::string file = FindFontFile("DejaVu Sans:bold");
-        std::unique_ptr<Font> f;
-        // fontconfig answers with the regular face when no bold one exists: use Default() then.
-        if (!file.empty() && file != Default()->name()) f = LoadFromFile(file);
-        return f;
-    }();
-    return font ? font.get() : Default();
+Font* Font::Default() { return RegularFace().get(); }
+
+Font* Font::DefaultBold() { return BoldFace().get(); }
+
+void Font::PreloadDefaults() {
+    RegularFace();
+    BoldFace();
+    static std::future<void> sprites = std::async(std::launch::async, [] { SpriteLibrary::Instance(); });
 }
 
 const GlyphInfo& Font::Glyph(char32_t cp) const {

@@ -35,6 +35,9 @@ public:
     // Shared fonts, loaded at first use; never null.
     static Font* Default();
     static Font* DefaultBold();  // Default() when no bold face is installed
+    // Starts finding and baking both default faces, and drawing the sprite atlas, on worker
+    // threads, so the first frames do not wait for them; the calls above then wait if needed.
+    static void PreloadDefaults();
     // Path of the best fontconfig match for a pattern such as "DejaVu Sans:bold"; empty when none.
     static std::string FindFontFile(std::string_view pattern);
     static std::unique_ptr<Font> LoadFromFile(const std::string& path);

@@ -2,15 +2,19 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
 namespace engine::ui {
 
 namespace {
+// Fonts and the sprite atlas may be made on a worker thread at start-up (Font::PreloadDefaults),
+// so the table is locked; an image found stays where it is until it is unregistered.
 struct Store {
     std::map<UITextureId, std::unique_ptr<UITextureImage>> images;
     UITextureId next = 1;
+    std::mutex mutex;
 };
 Store& store() {
     static Store s;
@@ -33,6 +37,7 @@ UITextureId UITextureRegistry::Register(std::string name, UITextureFormat format
     img->height = height;
     img->format = format;
     img->pixels = std::move(pixels);
+    const std::lock_guard lock(store().mutex);
     const UITextureId id = store().next++;
     store().images[id] = std::move(img);
     return id;
@@ -45,12 +50,14 @@ UITextureId UITextureRegistry::RegisterExternal(std::string name, int width, int
     img->height = height;
     img->external = true;
     img->externalHandle = handle;
+    const std::lock_guard lock(store().mutex);
     const UITextureId id = store().next++;
     store().images[id] = std::move(img);
     return id;
 }
 
 bool UITextureRegistry::Update(UITextureId id, std::vector<std::uint8_t> pixels) {
+    const std::lock_guard lock(store().mutex);
     auto it = store().images.find(id);
     if (it == store().images.end() || it->second->external || pixels.size() != it->second->pixels.size()) return false;
     it->second->pixels = std::move(pixels);
@@ -58,9 +65,13 @@ bool UITextureRegistry::Update(UITextureId id, std::vector<std::uint8_t> pixels)
     return true;
 }
 
-void UITextureRegistry::Unregister(UITextureId id) { store().images.erase(id); }
+void UITextureRegistry::Unregister(UITextureId id) {
+    const std::lock_guard lock(store().mutex);
+    store().images.erase(id);
+}
 
 const UITextureImage* UITextureRegistry::Find(UITextureId id) {
+    const std::lock_guard lock(store().mutex);
     auto it = store().images.find(id);
     return it == store().images.end() ? nullptr : it->second.get();
 }

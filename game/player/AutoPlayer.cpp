@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -324,25 +326,53 @@ float AutoPlayer::ChooseLane(const PlayerController& runner, const LevelGenerati
         }
     }
 
+    // What each sample along the stretch needs, looked up once for every lane tried: the road's
+    // edges there, and the platforms and slopes that reach into the stretch.
+    struct Sample {
+        float s, weight, left, right;
+    };
+    std::vector<Sample> samples;
+    for (float s = d; s <= d + ahead; s += kSampleStep) {
+        Sample sample{s, 1.0f / (1.0f + 0.15f * (s - d)), 0.0f, 0.0f};
+        RoadEdges(*spline, roadWidth, s, sample.left, sample.right);
+        samples.push_back(sample);
+    }
+    const float reachEnd = samples.empty() ? d : samples.back().s;
+    // Lanes wholly off the road everywhere ahead are never worth their cost: the scan keeps to
+    // the road's widest reach, with a little room beyond.
+    float lowest = kLaneRange, highest = -kLaneRange;
+    for (const Sample& sample : samples) {
+        lowest = std::min(lowest, sample.left - radius - 0.5f);
+        highest = std::max(highest, sample.right + radius + 0.5f);
+    }
+    auto within = [d, reachEnd](const auto& boxes) {
+        std::remove_cvref_t<decltype(boxes)> out;
+        for (const auto& ref : boxes) {
+            if (ref && ref->splineEndDist() >= d && ref->splineStartDist() <= reachEnd) out.push_back(ref);
+        }
+        return out;
+    };
+    const auto platforms = within(track.m_platforms);
+    const auto slopes = within(track.m_slopes);
+
     float best = currentTarget;
     float bestCost = 1e30f;
     for (float x = -kLaneRange; x <= kLaneRange + 1e-4f; x += kLaneStep) {
+        if (!samples.empty() && (x < lowest || x > highest)) continue;
         float cost = 0.3f * std::fabs(x - currentTarget) + 0.05f * std::fabs(x);
         for (const Sighting* sight : near) {
             cost += SightingCost(*sight, runner.posX(), x, radius, y, y + height, d, runner.currentSpeed(),
                                  engine::Time::time(), stack, neededWeight);
         }
-        for (float s = d; s <= d + ahead; s += kSampleStep) {
+        for (const Sample& sample : samples) {
             // The nearest trouble matters most.
-            const float weight = 1.0f / (1.0f + 0.15f * (s - d));
-            float left, right;
-            RoadEdges(*spline, roadWidth, s, left, right);
-            if (x - radius - kEdgeMargin < left || x + radius + kEdgeMargin > right) cost += 50.0f * weight;
-            if (Blocked(track.m_platforms, x, y, s, radius, height,
+            const float s = sample.s, weight = sample.weight;
+            if (x - radius - kEdgeMargin < sample.left || x + radius + kEdgeMargin > sample.right) cost += 50.0f * weight;
+            if (Blocked(platforms, x, y, s, radius, height,
                         [](const Platform& p, float a, float b, float px, float py, float sd, float h) {
                             return p.GetLimits(a, b, px, py, sd, h);
                         }) ||
-                Blocked(track.m_slopes, x, y, s, radius, height,
+                Blocked(slopes, x, y, s, radius, height,
                         [](const Slope& p, float a, float b, float px, float py, float sd, float h) {
                             return p.GetLimmits(a, b, px, py, sd, h);
                         })) {
@@ -399,6 +429,7 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
 
 void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_lastStarted = level;
+    m_runStack = nullptr;
     m_inRun = true;
     m_revived = false;
     m_startSlide = false;
@@ -410,11 +441,13 @@ void AutoPlayer::BeginRun(Level* level, int levelIndex) {
 }
 
 void AutoPlayer::Update() {
+    engine::ProfileScope profile(engine::ProfileSection::Bot);
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     Level* level = gm->currentLevel();
     if (m_inRun && level) {
-        if (auto* stack = level->GetComponentInChildren<AnimalStackManager>()) {
+        if (!m_runStack) m_runStack = level->GetComponentInChildren<AnimalStackManager>();
+        if (const AnimalStackManager* stack = m_runStack.get()) {
             m_largestTowerWeight = std::max(m_largestTowerWeight, stack->currentTowerWeight);
         }
     }
@@ -461,6 +494,7 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::LateUpdate() {
+    engine::ProfileScope profile(engine::ProfileSection::Bot);
     const GameManager* gm = GameManager::Instance();
     RunnerLevel* level = gm ? gm->level() : nullptr;
     PlayerController* runner = level ? level->player() : nullptr;

@@ -142,6 +142,7 @@ private:
     void Release();
 
     engine::Ref<Level> m_lastStarted;
+    engine::Ref<AnimalStackManager> m_runStack;  // the run's tower, found once
     bool m_inRun = false;
     bool m_revived = false;  // the run under way was revived: its record is the last one
     bool m_startSlide = false;  // the starting slide is under way

@@ -56,9 +56,9 @@ bool BezierSpline::Locate(float dist, SplinePosition& out) const {
     }
     const float total = segmentEndDistance.back();
     if (dist > total) dist = total;
-    // A distance exactly on a join belongs to the earlier curve.
-    std::size_t i = 0;
-    while (i + 1 < count && dist > segmentEndDistance[i]) ++i;
+    // A distance exactly on a join belongs to the earlier curve: the first end at or past it.
+    const auto end = segmentEndDistance.begin() + static_cast<std::ptrdiff_t>(count - 1);
+    const auto i = static_cast<std::size_t>(std::lower_bound(segmentEndDistance.begin(), end, dist) - segmentEndDistance.begin());
     const float start = i > 0 ? segmentEndDistance[i - 1] : segmentEndDistance[0] - segmentLengths[0];
     const float length = segmentLengths[i];
     out.i = static_cast<std::int32_t>(i);

@@ -12,6 +12,8 @@ void LaunchGameFade::Awake() {
         engine::Color c = m_img->color();
         c.a = 1.0f;
         m_img->SetColor(c);
+        // A look, not a wall: presses reach the menu beneath while the cover fades.
+        m_img->SetRaycastTarget(false);
     }
     // Kept while inactive: later loads repeat the (by then invisible) fade.
     subscriptions += GameManager::onLevelLoaded.Subscribe([this] { OnLevelLoaded(); });

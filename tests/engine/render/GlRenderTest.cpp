@@ -243,6 +243,51 @@ TEST_F(GlRenderTest, PerRendererHueShiftLooksTheSameBatchedOrNot) {
     EXPECT_TRUE(Near(at(batched, pb), at(separate, pb), 2));
 }
 
+// One mesh, two bones: the left quad takes the material's colour, the right one keeps its baked
+// vertex colour and follows its pivot; drawn at half resolution it still fills the same pixels.
+TEST_F(GlRenderTest, MergedModelFollowsItsBonesAndKeepsBakedColours) {
+    auto mesh = std::make_shared<Mesh>();
+    for (int q = 0; q < 2; ++q) {
+        const auto b = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, -1)}) {
+            mesh->vertices.push_back({c.x * 0.5f, c.y * 0.5f, 0.0f});
+            mesh->normals.emplace_back(0, 0, -1);
+            mesh->colors.push_back(q == 0 ? glm::vec4(1.0f) : glm::vec4(0, 1, 0, 1));
+            mesh->boneShare.emplace_back(static_cast<float>(q), q == 0 ? 1.0f : 0.0f);
+        }
+        std::vector<std::uint32_t> t = mesh->GetTriangles(0);
+        t.insert(t.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        mesh->SetTriangles(t);
+    }
+    mesh->RecalculateBounds();
+    GameObject* model = AddMesh("model", mesh, MakeMaterial({1, 0, 0, 1}), {0, 0, 0});
+    GameObject* left = GameObject::Create("left", model->transform());
+    left->transform()->SetLocalPosition({-0.6f, 0, 0});
+    GameObject* right = GameObject::Create("right", model->transform());
+    right->transform()->SetLocalPosition({0.6f, 0, 0});
+    auto* renderer = model->GetComponent<MeshRenderer>();
+    for (GameObject* bone : {left, right}) renderer->bones.push_back({bone, mesh->bounds()});
+    auto at = [this](const Image& img, const glm::vec3& p) {
+        const glm::vec3 s = camera->WorldToScreenPoint(p);
+        return img.At(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    };
+    for (float scale : {1.0f, 0.5f}) {
+        gl->SetRenderScale(scale);
+        right->transform()->SetLocalPosition({0.6f, 0, 0});
+        Image img = Frame();
+        const glm::u8vec4 l = at(img, {-0.6f, 0, 0}), r = at(img, {0.6f, 0, 0});
+        EXPECT_GT(l.r, 150) << scale;
+        EXPECT_LT(l.g, 60) << scale;
+        EXPECT_GT(r.g, 150) << "baked colour, not the material's: " << scale;
+        EXPECT_LT(r.r, 60) << scale;
+        right->transform()->SetLocalPosition({0.6f, 1.2f, 0});
+        img = Frame();
+        EXPECT_LT(at(img, {0.6f, 0, 0}).g, 60) << "the right quad went up with its bone: " << scale;
+        EXPECT_GT(at(img, {0.6f, 1.2f, 0}).g, 150) << scale;
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, IssuedDrawCallsMatchTheDrawLists) {
     RenderSettings::skybox = std::make_shared<Material>(Shaders::Skybox);
     camera->clearFlags = CameraClearFlags::Skybox;

@@ -18,6 +18,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/NrbfString.h"
 #include "engine/services/Device.h"
+#include "engine/scene/World.h"
 #include "engine/services/Preferences.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -487,13 +488,22 @@ TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
         }
         return last;
     };
+    // Past the last level of the list play cycles through earlier ones: the check ends there.
+    int levelCount = 0;
+    {
+        Quillo::Content::GameContent content;
+        engine::World world;
+        content.Load();
+        levelCount = static_cast<int>(content.assets->levels().size());
+    }
+    ASSERT_GT(levelCount, 1);
     int lastLoaded = 0;
 #ifdef __SANITIZE_ADDRESS__
     constexpr int kRounds = 3;  // the sanitizer build plays ten times slower
 #else
     constexpr int kRounds = 8;
 #endif
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds && lastLoaded < levelCount - 1; ++round) {
         const std::string out = (dir / ("out" + std::to_string(round) + ".txt")).string();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);

@@ -1,6 +1,8 @@
 // The trap element's models: which one it shows, and how each kind's model is wired.
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -125,6 +127,13 @@ TEST(Trap, EveryModelHasTriggerVolumesThatMoveWithItsDangerousParts) {
         for (auto* r : model->GetComponentsInChildren<engine::Component>()) {
             parts.push_back(r->transform());
             turns.push_back(r->transform()->rotation());
+        }
+        // Parts merged into one mesh turn with their bones.
+        for (auto* r : model->GetComponentsInChildren<engine::Renderer>()) {
+            for (const auto& bone : r->bones) {
+                parts.push_back(bone.object->transform());
+                turns.push_back(bone.object->transform()->rotation());
+            }
         }
         float moved = 0.0f, turned = 0.0f;
         for (int frame = 0; frame < 5 * 60; ++frame) {
