@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/RewardLayouts.h"
+#include "content/ui/UIBuild.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -16,7 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/meta/BonusCardsPanel.h"
+#include "game/meta/ChestRoomPanel.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/presentation/FXManager.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/InformationPopup.h"
 #include "game/ui/LaunchGameFade.h"
@@ -34,6 +40,7 @@ namespace Quillo::Content {
 
 namespace {
 
+using namespace UIBuild;
 using engine::Color;
 using engine::ui::CanvasGroup;
 using engine::ui::Image;
@@ -41,84 +48,6 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::TextAnchor;
 using MainPanel = Scene::MainScene::UI::PlaceholderMainPanel;
-
-// Palette: light text on dark translucent plates reads over any sky or road.
-const Color kPlate{0.05f, 0.07f, 0.12f, 0.55f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
-const Color kGreen{0.20f, 0.78f, 0.36f, 1.0f};
-const Color kInk{0.12f, 0.14f, 0.20f, 1.0f};
-const Color kCover{0.13f, 0.16f, 0.24f, 1.0f};
-
-RectTransform* Rect(const std::string& name, RectTransform* parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
-                    glm::vec2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-RectTransform* FullScreen(const std::string& name, RectTransform* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->Stretch();
-    return rt;
-}
-
-Image* AddImage(RectTransform* rt, const char* sprite, const Color& color, bool sliced = false) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    if (sprite) img->SetSprite(sprite);
-    if (sliced) img->SetType(engine::ui::ImageType::Sliced);
-    img->SetColor(color);
-    return img;
-}
-
-Text* AddText(RectTransform* rt, const std::string& text, float size, const Color& color, bool bold = true) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
-    t->SetVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
-    if (bold) t->SetFontStyle(engine::ui::FontStyle::Bold);
-    t->SetRaycastTarget(false);
-    return t;
-}
-
-// A button: the object's invisible rectangle takes the touches; its "Visual" child (plate and
-// label) is what tints and bounces, so the touch area stays put while it scales.
-UI::PushButton* AddButton(RectTransform* rt, const Color& plate, const std::string& label, float fontSize) {
-    auto* hit = rt->gameObject()->AddComponent<engine::ui::Graphic>();
-    hit->SetColor({0, 0, 0, 0});
-    RectTransform* visual = FullScreen("Visual", rt);
-    Image* plateImg = AddImage(visual, "rounded_rect", plate, true);
-    plateImg->SetRaycastTarget(false);
-    auto* button = rt->gameObject()->AddComponent<UI::PushButton>();
-    button->SetTargetGraphic(plateImg);
-    button->m_animationTransform = visual;
-    button->m_bounceOnClick = true;
-    if (!label.empty()) button->m_texts.emplace_back(AddText(FullScreen("Label", visual), label, fontSize, kWhite));
-    return button;
-}
-
-MoveAndFadeRectTransform* AddBlock(RectTransform* rt, glm::vec2 hideOffset) {
-    auto* block = rt->gameObject()->AddComponent<MoveAndFadeRectTransform>();
-    block->m_canvasGroup = rt->gameObject()->AddComponent<CanvasGroup>();
-    block->m_rectTfm = rt;
-    block->m_HideOffset = hideOffset;
-    block->m_duration = 0.4f;
-    return block;
-}
-
-// A full-screen invisible catcher that is active while a screen must ignore touches.
-engine::GameObject* AddBlocker(RectTransform* parent) {
-    RectTransform* rt = FullScreen("BlockClick", parent);
-    rt->gameObject()->AddComponent<engine::ui::Graphic>()->SetColor({0, 0, 0, 0});
-    rt->gameObject()->SetActive(false);
-    return rt->gameObject();
-}
 
 MainPanel* BuildMainPanel(RectTransform* parent) {
     RectTransform* root = FullScreen("PlaceholderMainPanel", parent);
@@ -231,6 +160,9 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     // Sibling order is draw order: panels, then the bars, popups, overlay, cover and curtain on top.
     RectTransform* panels = FullScreen("Panels", root);
     manager->m_panels.emplace_back(BuildMainPanel(panels));
+    manager->m_panels.emplace_back(BuildWinPanel(panels));
+    manager->m_panels.emplace_back(BuildChestRoomPanel(panels));
+    manager->m_panels.emplace_back(BuildBonusCardsPanel(panels));
 
     RectTransform* tops = FullScreen("TopCanvases", root);
     manager->m_topCanvases.emplace_back(BuildMoneyBar(tops));
@@ -238,6 +170,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
 
     RectTransform* popups = FullScreen("Popups", root);
     manager->m_popups.emplace_back(BuildInformationPopup(popups));
+    manager->m_popups.emplace_back(BuildItemUnlockPopup(popups));
 
     manager->m_processingPopup = BuildProcessing(root);
 

@@ -1,5 +1,8 @@
 #include "game/core/ApplicationManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/audio/AudioMixer.h"
@@ -14,6 +17,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/core/RewardLog.h"
 
 namespace Quillo {
 
@@ -54,7 +58,9 @@ void ChangeBalance(std::uint64_t (GameDatas::*get)() const, void (GameDatas::*se
     GameDatas* d = ApplicationManager::datas();
     if (!d) return;
     const std::uint64_t balance = (d->*get)();
-    (d->*set)(add ? balance + value : balance - value);
+    // A gain stops at the top of the range: wrapping round would take the player's coins away.
+    const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - balance;
+    (d->*set)(add ? balance + std::min(value, room) : balance - value);
     ApplicationManager::SaveGameDatas();
     changed.Raise((d->*get)());
 }
@@ -126,6 +132,7 @@ void ApplicationManager::ResetStatics() {
     s_newDay = false;
     m_timeBeforeSave = 0;
     s_currentCulture = nullptr;
+    RewardLog::Clear();
 }
 
 // ---- lifecycle ---------------------------------------------------------------------------------
