@@ -1,5 +1,6 @@
 #include "content/items/ItemIcons.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "content/player/Primitives.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
@@ -97,17 +100,37 @@ Stall Build(const UnlockableContent& content, UnlockableContentInstantiationType
         if (kind == UnlockableContentInstantiationType::FX && item->transform()->childCount() == 0) NoneMark(item->transform());
     }
     const Shot shot = ShotFor(kind, aura);
-    const bool hat = kind == UnlockableContentInstantiationType::ON_CHARACTER && content.icon.rfind("skin-", 0) != 0;
-    // Hats sit on the head: the shot frames the head's top instead of the whole body.
-    const glm::vec3 lookAt = hat ? glm::vec3(0, 1.95f, 0) : shot.lookAt;
-    const float halfHeight = hat ? 0.42f : shot.halfHeight;
-    model->transform()->SetLocalEulerAngles({0, shot.yaw + (hat ? 5.0f : 0.0f), 0});
+    model->transform()->SetLocalEulerAngles({0, shot.yaw, 0});
+    glm::vec3 lookAt = shot.lookAt;
+    float halfHeight = shot.halfHeight;
+    if (kind != UnlockableContentInstantiationType::FX) {
+        // Worn items fill the frame, whatever their size: the shot is fitted to the model's bounds.
+        bool any = false;
+        engine::Bounds box;
+        for (const engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Bounds b = r->worldBounds();
+            if (!any) box = engine::Bounds{b.center, glm::vec3(0.0f)};
+            box.Encapsulate(b.min());
+            box.Encapsulate(b.max());
+            any = true;
+        }
+        if (any) {
+            lookAt = root->transform()->InverseTransformPoint(box.center);
+            halfHeight = std::max({box.extents.x, box.extents.y, box.extents.z}) * 1.02f;
+        }
+    }
+    if (kind == UnlockableContentInstantiationType::FX) {
+        // Effects are shown on a dark medallion: particles blended over nothing would come out dim.
+        P::AddPart(root->transform(), "Medallion", P::SharedMesh(P::Shape::Cylinder, halfHeight * 0.92f, 0.05f, 0, 40),
+                   P::SharedLitMaterial("IconMedallion", {0.16f, 0.18f, 0.36f, 1.0f}), lookAt - glm::vec3(0, 0, 1.2f), {90, 0, 0});
+    }
     SetLayerRecursively(root->transform(), layer);
     Prewarm(model);
 
     engine::GameObject* camGo = engine::GameObject::Create("IconCamera", root->transform());
     // From the front, a little above: the look the shop and the popups show.
-    camGo->transform()->SetLocalPosition(lookAt + glm::vec3(0, 1.6f, 6.0f));
+    const bool effect = kind == UnlockableContentInstantiationType::FX;
+    camGo->transform()->SetLocalPosition(lookAt + glm::vec3(0, effect ? 0.0f : 1.6f, 6.0f));
     camGo->transform()->LookAt(root->transform()->TransformPoint(lookAt));
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->orthographic = true;

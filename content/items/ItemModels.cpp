@@ -354,9 +354,9 @@ std::vector<Entry> Entries() {
          [](GameObject& r) {
              Effect(r, {{{0.75f, 0.75f, 0.78f}, {0.5f, 0.5f, 0.55f}}, vec4(1), vec4(1), {0.22f, 0.34f}, {0.8f, 1.2f}, {0.1f, 0.3f}, 22, -0.04f, false, 2.0f});
          }},
-        {"aura-leaves", [](GameObject& r) { Aura(r, {{0.45f, 0.85f, 0.3f}, {0.2f, 0.6f, 0.2f}}, {0.12f, 0.2f}, 24, 0.02f); }},
-        {"aura-gold", [](GameObject& r) { Aura(r, {{1.0f, 0.9f, 0.4f}, {1.0f, 0.7f, 0.15f}}, {0.1f, 0.2f}, 36, -0.05f); }},
-        {"aura-frost", [](GameObject& r) { Aura(r, {{0.85f, 0.97f, 1.0f}, {0.5f, 0.8f, 1.0f}}, {0.1f, 0.18f}, 32, 0.03f); }},
+        {"aura-leaves", [](GameObject& r) { Aura(r, {{0.45f, 0.85f, 0.3f}, {0.2f, 0.6f, 0.2f}}, {0.18f, 0.3f}, 24, 0.02f); }},
+        {"aura-gold", [](GameObject& r) { Aura(r, {{1.0f, 0.9f, 0.4f}, {1.0f, 0.7f, 0.15f}}, {0.16f, 0.28f}, 36, -0.05f); }},
+        {"aura-frost", [](GameObject& r) { Aura(r, {{0.85f, 0.97f, 1.0f}, {0.5f, 0.8f, 1.0f}}, {0.16f, 0.26f}, 32, 0.03f); }},
     };
 }
 

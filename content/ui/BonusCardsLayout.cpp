@@ -92,11 +92,11 @@ BonusCardsPanel* BuildBonusCardsPanel(RectTransform* parent) {
     auto* panel = root->gameObject()->AddComponent<BonusCardsPanel>();
     AddBackdrop(root, {0.06f, 0.10f, 0.22f, 1.0f}, {0.25f, 0.45f, 0.85f, 0.3f}, 80);
 
-    RectTransform* banner = Rect("Banner", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {860, 240});
+    RectTransform* banner = Rect("Banner", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -210}, {860, 240});
     AddImage(banner, "rounded_rect", kViolet, true)->SetRaycastTarget(false);
     panel->m_bannerMaskRectTfm = banner;
-    AddText(Rect("Title", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -230}, {860, 110}), "BONUS!", 100, kGold);
-    AddText(Rect("Hint", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -330}, {860, 70}), "Pick a card", 58, kWhite);
+    AddText(Rect("Title", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -290}, {860, 110}), "BONUS!", 100, kGold);
+    AddText(Rect("Hint", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -390}, {860, 70}), "Pick a card", 58, kWhite);
 
     RectTransform* row = Rect("Cards", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1040, 460});
     for (int i = 0; i < 3; ++i) panel->m_bonusCardArray.emplace_back(BuildCard(row, i));

@@ -87,7 +87,7 @@ ChestRoomPanel* BuildChestRoomPanel(RectTransform* parent) {
     auto* panel = root->gameObject()->AddComponent<ChestRoomPanel>();
     AddBackdrop(root, {0.10f, 0.07f, 0.20f, 1.0f}, {0.45f, 0.30f, 0.75f, 0.35f}, 40);
 
-    RectTransform* best = Rect("BestReward", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -250}, {820, 300});
+    RectTransform* best = Rect("BestReward", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -350}, {820, 300});
     panel->m_bestRewardRectTfm = best;
     panel->m_bestRewardCanvasGroup = best->gameObject()->AddComponent<CanvasGroup>();
     AddImage(best, "rounded_rect", kViolet, true)->SetRaycastTarget(false);
@@ -108,7 +108,7 @@ ChestRoomPanel* BuildChestRoomPanel(RectTransform* parent) {
     panel->m_bestRewardCheck = AddImage(check, "tick", kWhite);
     panel->m_bestRewardCheck->SetRaycastTarget(false);
 
-    RectTransform* grid = Rect("Chests", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {900, 900});
+    RectTransform* grid = Rect("Chests", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {900, 900});
     panel->m_chestBannerRctTfm = grid;
     for (int i = 0; i < 9; ++i) panel->m_chestBehaviours.emplace_back(BuildChest(grid, i));
 

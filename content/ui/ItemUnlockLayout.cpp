@@ -37,7 +37,7 @@ ItemUnlockPopup* BuildItemUnlockPopup(RectTransform* parent) {
         AddText(Rect("OfferTitle", window, {0.5f, 1}, {0.5f, 1}, {0, -50}, {880, 120}), "DAILY GIFT", 100, kGold)->gameObject();
 
     RectTransform* glow = Rect("Glow", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {600, 600});
-    AddImage(glow, "star", {1.0f, 0.9f, 0.5f, 0.28f})->SetRaycastTarget(false);
+    AddImage(glow, "circle", {1.0f, 0.9f, 0.5f, 0.16f})->SetRaycastTarget(false);
     popup->m_icon = AddImage(Rect("Icon", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {520, 520}), nullptr, kWhite);
     popup->m_icon->SetPreserveAspect(true);
     popup->m_icon->SetRaycastTarget(false);

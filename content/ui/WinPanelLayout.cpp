@@ -54,7 +54,7 @@ ItemUnlockGauge* BuildItemGauge(RectTransform* parent, WinPanel* panel) {
     gauge->m_gaugeRectTfm = fill;
     gauge->m_fullWidth = 540;
     RectTransform* glow = FullScreen("Glow", fill);
-    gauge->m_innerGaugeRawImg = AddImage(glow, "rounded_rect", {1, 1, 1, 0.0f}, true);
+    gauge->m_innerGaugeRawImg = AddImage(glow, "rounded_rect", {0.72f, 1.0f, 0.78f, 0.0f}, true);
     gauge->m_innerGaugeRawImg->SetRaycastTarget(false);
     gauge->m_completionPercentTxt = AddText(FullScreen("Percent", bar), "0%", 58, kWhite);
 
@@ -131,8 +131,8 @@ WinPanel* BuildWinPanel(RectTransform* parent) {
     panel->m_containerMoveArray.emplace_back(AddBlock(veil, {0, 0}));
 
     RectTransform* title = Rect("TitleBlock", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -330}, {900, 360});
-    RectTransform* rays = Rect("Rays", title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 720});
-    AddImage(rays, "star", {1.0f, 0.85f, 0.3f, 0.22f})->SetRaycastTarget(false);
+    RectTransform* rays = Rect("Rays", title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 900});
+    AddImage(rays, "star", {1.0f, 0.85f, 0.3f, 0.10f})->SetRaycastTarget(false);
     panel->m_burstPS = AddParticles(title, "Burst", {0, 0}, {"star", {kGold, kWhite, kOrange}, 36, {700, 1500}, {30, 64}, 1600});
     panel->m_levelText = AddText(Rect("Level", title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {880, 120}), "LEVEL 1", 96, kGold);
     AddText(Rect("Complete", title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 160}), "COMPLETE!", 132, kWhite);

@@ -182,7 +182,12 @@ void WinPanel::SetCorrectBtns() {
 engine::Routine WinPanel::ShowPanelCR(float p_delay, bool p_instant) {
     (void)p_instant;
     if (UIManager()) UIManager()->ShowTopCanvas<MoneyTopCanvas>();
-    if (p_delay != 0) co_await engine::WaitForSeconds(p_delay);
+    // The panel may be shown as it opens, before its Init has reset it: the show starts a frame on.
+    if (p_delay != 0) {
+        co_await engine::WaitForSeconds(p_delay);
+    } else {
+        co_await engine::NextFrame();
+    }
     SetContainerVisible(true, false);
     CurrencyCounter* gain = m_currencyGainCounterDisplay.get();
     if (gain && !m_currencyGainCounterUseTweenInAdditionToAnimatorShow) gain->SetVisible(true, true);
