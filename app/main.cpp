@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -21,8 +23,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
+#include "game/core/RewardLog.h"
 #include "game/player/AutoPlayer.h"
+#include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/ClassName.h"
@@ -36,6 +41,7 @@ struct Options {
     bool headless = false;
     std::string screenshot;
     bool autoplay = false;
+    std::string autoplayMode;  // empty or "bot": the bot; "random": the careless one
     std::string window = "540x960";
     std::optional<long long> frames;
     std::string dataDir;
@@ -55,17 +61,26 @@ struct GameFacts {
     int levelIndex = -1;
     std::string currentPanel;
     bool autoplay = false;
+    std::string autoplayMode;  // empty or "bot": the bot; "random": the careless one
     int levelsWon = 0, levelsLost = 0;
     std::vector<Quillo::AutoPlayer::Run> runs;
+    std::vector<std::string> panelsOpened;
+    std::uint64_t softCurrency = 0;
+    std::vector<Quillo::RewardLog::Payout> payouts;
+    std::vector<Quillo::RewardLog::Item> items;
 };
 
-GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot) {
+GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> panelsOpened) {
     GameFacts f;
+    f.panelsOpened = std::move(panelsOpened);
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     f.levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
     if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
         if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
     }
+    if (const Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) f.softCurrency = datas->softCurrency();
+    f.payouts = Quillo::RewardLog::payouts();
+    f.items = Quillo::RewardLog::items();
     if (bot) {
         f.autoplay = true;
         f.levelsWon = bot->levelsWon();
@@ -84,16 +99,56 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
     j["updateMsMax"] = updateMs.empty() ? 0.0 : *std::max_element(updateMs.begin(), updateMs.end());
     j["levelIndex"] = facts.levelIndex;
     j["currentPanel"] = facts.currentPanel;
+    j["panelsOpened"] = facts.panelsOpened;
+    // Every reward granted, in order; a won run's own payout is the win panel's payout of its round.
+    auto payouts = nlohmann::ordered_json::array();
+    std::uint64_t total = 0;
+    for (const auto& p : facts.payouts) {
+        payouts.push_back({{"source", Quillo::RewardLog::Name(p.source)}, {"amount", p.amount}, {"multiplier", p.multiplier},
+                           {"round", p.round}, {"levelDone", p.levelDone}});
+        total += p.amount;
+    }
+    auto items = nlohmann::ordered_json::array();
+    for (const auto& i : facts.items) {
+        items.push_back({{"source", Quillo::RewardLog::Name(i.source)}, {"name", i.name}, {"type", static_cast<int>(i.type)},
+                         {"index", i.index}, {"round", i.round}});
+    }
     if (facts.autoplay) {
         j["levelsWon"] = facts.levelsWon;
         j["levelsLost"] = facts.levelsLost;
         auto runs = nlohmann::ordered_json::array();
+        int round = 0;
         for (const auto& r : facts.runs) {
-            runs.push_back({{"level", r.levelIndex}, {"result", r.won ? "won" : "lost"}, {"seconds", r.seconds},
-                            {"largestTowerWeight", r.largestTowerWeight}});
+            runs.push_back({{"level", r.levelIndex},
+                            {"result", r.won ? "won" : "lost"},
+                            {"seconds", r.seconds},
+                            {"largestTowerWeight", r.largestTowerWeight},
+                            {"softCurrencyCollected", r.softCurrencyCollected},
+                            {"keysCollected", r.keysCollected},
+                            {"end", r.end},
+                            {"reviveUsed", r.revives > 0},
+                            {"exit", r.exit}});
+            if (!r.won) continue;
+            ++round;
+            auto& run = runs.back();
+            for (const auto& p : facts.payouts) {
+                if (p.source != Quillo::RewardLog::Source::WinPanel || p.round != round) continue;
+                run["payout"] = p.amount;
+                run["multiplier"] = p.multiplier;
+                run["keysHeld"] = p.keysHeld;
+            }
+            auto unlocked = nlohmann::ordered_json::array();
+            for (const auto& i : facts.items) {
+                if (i.round == round) unlocked.push_back(i.name);
+            }
+            run["itemsUnlocked"] = std::move(unlocked);
         }
         j["runs"] = std::move(runs);
     }
+    j["payouts"] = std::move(payouts);
+    j["payoutTotal"] = total;
+    j["itemsUnlocked"] = std::move(items);
+    j["softCurrency"] = facts.softCurrency;
     std::ofstream out(path);
     out << j.dump(2) << "\n";
     return static_cast<bool>(out);
@@ -112,8 +167,12 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot,
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
     cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
-    cli.add_flag("--autoplay", opt.autoplay, "A bot plays, through the same input a player uses");
+    cli.add_option("--autoplay", opt.autoplayMode,
+                   "A bot plays through the screens, by the same input a player uses; 'random' steers carelessly")
+        ->expected(0, 1)
+        ->check(CLI::IsMember({"", "bot", "random"}));
     CLI11_PARSE(cli, argc, argv);
+    opt.autoplay = cli.count("--autoplay") > 0;
 
     engine::PlatformConfig platformConfig;
     if (!engine::Platform::ParseWindowSize(opt.window, platformConfig.width, platformConfig.height)) {
@@ -146,13 +205,20 @@ int main(int argc, char** argv) {
     content.Load();
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
+    std::vector<std::string> panelsOpened;
+    engine::Subscription shownSubscription = Quillo::UI::AUIManager::onScreenShown.Subscribe(
+        [&panelsOpened](std::type_index type) { panelsOpened.push_back(Quillo::UI::FullClassName(type)); });
     world.LoadSceneImmediate("InitScene");
     engine::Ref<Quillo::AutoPlayer> bot;
     if (opt.autoplay) {
         engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
         go->DontDestroyOnLoad();
         bot = go->AddComponent<Quillo::AutoPlayer>();
-        bot->nextLevelDelay = -1;
+        bot->randomSteering = opt.autoplayMode == "random";
+        if (opt.seed) bot->randomSeed = static_cast<unsigned>(*opt.seed);
+        auto* pilot = go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>();
+        pilot->m_autoPlayer = bot;
+        if (opt.seed) pilot->SetSeed(*opt.seed);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -177,7 +243,7 @@ int main(int argc, char** argv) {
         world.Quit();
         return 1;
     }
-    const GameFacts facts = ReadGameFacts(bot.get());
+    const GameFacts facts = ReadGameFacts(bot.get(), panelsOpened);
     world.Quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, facts)) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -224,6 +225,8 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
     engine::io::Paths::SetDataDirOverride(scratch.path());
     Quillo::GameDatas::SavedDatas progress;
     progress.levelProgression = index;
+    // Today's gift already taken: its popup would catch the bot's first slides.
+    progress.lastDailyGiftDate = static_cast<std::uint32_t>(std::time(nullptr));
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
     // The same movers' starts on every check of a level, so a result can be looked into.
@@ -237,9 +240,11 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
         engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
         go->DontDestroyOnLoad();
         auto* bot = go->AddComponent<Quillo::AutoPlayer>();
-        bot->nextLevelDelay = -1;
         bot->randomSteering = randomSteering;
         bot->randomSeed = 7919u * static_cast<unsigned>(index + 1);
+        // The check plays the levels: the run starts half a second after the level is in place,
+        // whether or not the home screen is ready for the bot's slide by then.
+        bot->startIfUnanswered = true;
         for (int frame = 0; frame < 60 * 180 && bot->runs().empty(); ++frame) world.Step(1.0 / 60.0);
         if (!bot->runs().empty()) {
             result.run = bot->runs().front();

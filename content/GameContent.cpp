@@ -13,6 +13,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/core/TextResources.h"
 
 namespace Quillo::Content {
 
@@ -25,6 +26,7 @@ void GameContent::Load() {
     RegisterTemplates();
     config->LoadFromFile(DataDir() + "/config.json");
     assets->LoadFromFile(DataDir() + "/catalogue.json");
+    TextResources::SetFolder(DataDir());
 }
 
 void GameContent::RegisterTemplates() {

@@ -6,6 +6,7 @@
 #include "content/animals/MountRider.h"
 #include "content/animals/TimedDestroy.h"
 #include "content/effects/Bursts.h"
+#include "content/player/CrowdCounterFeed.h"
 #include "engine/core/Log.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
@@ -155,6 +156,7 @@ void AttachCharacterAndStack(engine::GameObject& runner) {
     auto* stack = runner.AddComponent<AnimalStackManager>();
     stack->m_playerController = controller;
     stack->m_character = character;
+    AttachCrowdCounter(runner, *stack);
 }
 
 }  // namespace Quillo::Content

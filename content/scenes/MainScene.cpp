@@ -3,7 +3,9 @@
 #include "content/GameContent.h"
 #include "content/items/ItemIcons.h"
 #include "content/player/GameplayInput.h"
+#include "content/ui/GamePanelLayout.h"
 #include "content/ui/MainCanvas.h"
+#include "content/ui/MainPanelLayout.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseSettings.h"
 #include "engine/render/Camera.h"
@@ -13,6 +15,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/InitSceneManager.h"
 #include "game/core/MainSceneManager.h"
+#include "game/player/InputManager.h"
+#include "game/screens/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/helpers/QuilloCamera.h"
 #include "game/helpers/ScreenShakeHelper.h"
@@ -35,7 +39,16 @@ void BuildMainScene(GameContent&) {
     sceneManager->m_UIManager = BuildMainCanvas();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
-    BuildGameplayInput();
+    engine::GameObject* input = BuildGameplayInput();
+    // A sideways slide on the road starts the run from the home screen.
+    auto* inputManager = input ? input->GetComponent<InputControllers::InputManager>() : nullptr;
+    for (auto& panel : sceneManager->m_UIManager->m_panels) {
+        if (auto* mainPanel = dynamic_cast<Scene::MainScene::UI::MainPanel*>(panel.get()); mainPanel && inputManager) {
+            ConnectMainPanelSlideArea(*mainPanel, inputManager->m_slideArea.get());
+        }
+    }
+    // Touches on the road restart the run hints' countdowns.
+    if (inputManager) ConnectGamePanelInput(*sceneManager->m_UIManager, inputManager->m_slideArea.get());
 
     // The real camera shows whichever virtual camera has the highest priority.
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/GamePanelLayout.h"
+#include "content/ui/LosePopupLayout.h"
+#include "content/ui/MainPanelLayout.h"
 #include "content/ui/RewardLayouts.h"
 #include "content/ui/UIBuild.h"
 #include "engine/math/AnimationCurve.h"
@@ -22,6 +25,9 @@
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
 #include "game/presentation/FXManager.h"
+#include "game/screens/GamePanel.h"
+#include "game/screens/LosePopup.h"
+#include "game/screens/MainPanel.h"
 #include "game/screens/WinPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/InformationPopup.h"
@@ -30,7 +36,6 @@
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/OptionsTopCanvas.h"
-#include "game/ui/PlaceholderMainPanel.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/RectTransformPositionsLerp.h"
@@ -47,28 +52,6 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::TextAnchor;
-using MainPanel = Scene::MainScene::UI::PlaceholderMainPanel;
-
-MainPanel* BuildMainPanel(RectTransform* parent) {
-    RectTransform* root = FullScreen("PlaceholderMainPanel", parent);
-    auto* panel = root->gameObject()->AddComponent<MainPanel>();
-
-    RectTransform* top = Rect("TitleBlock", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -260}, {780, 340});
-    AddImage(top, "rounded_rect", kPlate, true)->SetRaycastTarget(false);
-    AddText(Rect("Title", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {740, 150}), "QUILLO", 132, kWhite);
-    panel->m_levelText = AddText(Rect("Level", top, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {740, 110}), "LEVEL 1", 80, kGold);
-    panel->m_containerMoveArray.emplace_back(AddBlock(top, {0, 700}));
-
-    RectTransform* bottom = Rect("PlayBlock", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 330}, {640, 230});
-    UI::PushButton* play = AddButton(bottom, kGreen, "PLAY", 120);
-    play->m_isBouncing = true;
-    play->m_bouncePauseDuration = 1.2f;
-    panel->m_startBtn = play;
-    panel->m_containerMoveArray.emplace_back(AddBlock(bottom, {0, -800}));
-
-    panel->m_blockClickGO = AddBlocker(root);
-    return panel;
-}
 
 MoneyTopCanvas* BuildMoneyBar(RectTransform* parent) {
     RectTransform* root = FullScreen("MoneyTopCanvas", parent);
@@ -160,6 +143,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     // Sibling order is draw order: panels, then the bars, popups, overlay, cover and curtain on top.
     RectTransform* panels = FullScreen("Panels", root);
     manager->m_panels.emplace_back(BuildMainPanel(panels));
+    manager->m_panels.emplace_back(BuildGamePanel(panels));
     manager->m_panels.emplace_back(BuildWinPanel(panels));
     manager->m_panels.emplace_back(BuildChestRoomPanel(panels));
     manager->m_panels.emplace_back(BuildBonusCardsPanel(panels));
@@ -170,6 +154,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
 
     RectTransform* popups = FullScreen("Popups", root);
     manager->m_popups.emplace_back(BuildInformationPopup(popups));
+    manager->m_popups.emplace_back(BuildLosePopup(popups));
     manager->m_popups.emplace_back(BuildItemUnlockPopup(popups));
 
     manager->m_processingPopup = BuildProcessing(root);

@@ -3,7 +3,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/ui/MainSceneUIManager.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/screens/MainPanel.h"
 
 namespace Quillo::Scene::MainScene {
 
@@ -22,8 +22,7 @@ void MainSceneManager::Start() {
 }
 
 void MainSceneManager::InitMainPanel() {
-    // The placeholder stands in for the main panel until the real one exists.
-    if (auto* ui = UI()) ui->OpenPanel<::Quillo::Scene::MainScene::UI::PlaceholderMainPanel>(0, false, true, false, false, true);
+    if (auto* ui = UI()) ui->OpenPanel<::Quillo::Scene::MainScene::UI::MainPanel>(0, false, true, false, false, true);
 }
 
 void MainSceneManager::CloseActivePopup(bool force) {

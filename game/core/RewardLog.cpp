@@ -10,16 +10,21 @@ int LevelsDone() {
     const GameDatas* d = ApplicationManager::datas();
     return d ? d->totalLevelDoneCount() : 0;
 }
+int KeysHeld() {
+    const GameDatas* d = ApplicationManager::datas();
+    return d ? d->keyCount() : 0;
+}
 }  // namespace
 
 void RewardLog::Pay(Source source, std::uint64_t amount, int multiplier) {
     ApplicationManager::AddSoftCurrency(amount);
-    s_payouts.push_back({source, amount, multiplier, LevelsDone()});
+    if (source == Source::WinPanel) ++s_rounds;
+    s_payouts.push_back({source, amount, multiplier, LevelsDone(), KeysHeld(), s_rounds});
 }
 
 void RewardLog::RecordItem(Source source, const UnlockableContent* content, int index) {
     if (!content) return;
-    s_items.push_back({source, content->unlockableContentType, index, content->name, LevelsDone()});
+    s_items.push_back({source, content->unlockableContentType, index, content->name, LevelsDone(), s_rounds});
 }
 
 std::uint64_t RewardLog::Total() {
@@ -41,6 +46,7 @@ const char* RewardLog::Name(Source source) {
 void RewardLog::Clear() {
     s_payouts.clear();
     s_items.clear();
+    s_rounds = 0;
 }
 
 }  // namespace Quillo

@@ -19,6 +19,8 @@ public:
         std::uint64_t amount = 0;  // what was added
         int multiplier = 1;        // the win panel's multiplier; 1 elsewhere
         int levelDone = 0;         // levels done when it was paid
+        int keysHeld = 0;          // chest keys held when it was paid
+        int round = 0;             // the win it follows: 1 for the first win panel payout, 0 before any
     };
     struct Item {
         Source source = Source::Chest;
@@ -26,6 +28,7 @@ public:
         int index = -1;
         std::string name;
         int levelDone = 0;
+        int round = 0;
     };
 
     // Adds `amount` to the soft-currency balance and records it.
@@ -36,12 +39,15 @@ public:
     static const std::vector<Payout>& payouts() { return s_payouts; }
     static const std::vector<Item>& items() { return s_items; }
     static std::uint64_t Total();
+    // Win panel payouts so far.
+    static int rounds() { return s_rounds; }
     static const char* Name(Source source);
     static void Clear();
 
 private:
     static inline std::vector<Payout> s_payouts;
     static inline std::vector<Item> s_items;
+    static inline int s_rounds = 0;
 };
 
 }  // namespace Quillo

@@ -31,6 +31,11 @@ void RunnerLevel::StartGame() {
     if (m_player) m_player->StartGame();
 }
 
+void RunnerLevel::OnRevive() {
+    Level::OnRevive();
+    if (m_player && m_player->isDead()) m_player->Revive();
+}
+
 void RunnerLevel::StartFinisher() {
     Level::StartFinisher();
     onReachFinisher.Raise();

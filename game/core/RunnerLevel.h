@@ -36,6 +36,9 @@ public:
 
     void Start() override;
     void StartGame() override;
+    // A revive brings a killed runner back where it stopped (a tower lost at a wall only needs its
+    // new mount, which the stack builds).
+    void OnRevive() override;
     void StartFinisher() override;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/RunFeed.h"
 #include "game/elements/BreakableWallLinker.h"
 #include "game/elements/LinkGroups.h"
 #include "game/track/BezierSpline.h"
@@ -179,6 +180,7 @@ void BreakableWallTrap::BreakWall() {
     // Bricks burst once; a later call finds them already flying.
     if (m_broken) return;
     m_broken = true;
+    RunFeed::onPlayerScore.Raise();
     if (engine::GameObject* bloc = m_blocCollider.get()) bloc->SetActive(false);
     bool first = true;
     for (const engine::Ref<engine::Rigidbody>& ref : m_partRBList) {

@@ -15,6 +15,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunFeed.h"
 #include "game/core/RunnerLevel.h"
 #include "game/player/AnimalStackManager.h"
 #include "game/player/AnimalStackPart.h"
@@ -87,6 +88,7 @@ void DestructibleBehavior::TooLight(AnimalStackManager& stack) {
 
 void DestructibleBehavior::Destruction() {
     m_destroyed = true;
+    RunFeed::onPlayerScore.Raise();
     if (engine::TextMesh* label = m_textMesh.get()) {
         if (label->gameObject() == gameObject()) {
             Destroy(label);

@@ -98,7 +98,10 @@ void AnimalStackManager::AddAnimalToStack(AnimalStackPart* animalToAdd) {
     UpdateHeightAndCamera(animalToAdd->inGameWeight);
     // The starting animals join before the run; only pickups on the way count toward a fever.
     const GameManager* gm = GameManager::Instance();
-    if (gm && gm->gameState() == GameManager::GameState::InGame) RunFeed::onFeverGain.Raise();
+    if (gm && gm->gameState() == GameManager::GameState::InGame) {
+        RunFeed::onFeverGain.Raise();
+        RunFeed::onPlayerScore.Raise();
+    }
 }
 
 float AnimalStackManager::WeightWith(float weight) const {

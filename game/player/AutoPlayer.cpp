@@ -101,6 +101,20 @@ int AutoPlayer::levelsLost() const { return static_cast<int>(m_runs.size()) - le
 
 void AutoPlayer::Awake() {
     subscriptions += GameManager::onLevelEnd.Subscribe([this](bool isWin) { OnLevelEnd(isWin); });
+    subscriptions += GameManager::onRevive.Subscribe([this] { OnRevive(); });
+}
+
+void AutoPlayer::NoteRunExit(std::string how) {
+    if (!m_runs.empty()) m_runs.back().exit = std::move(how);
+}
+
+void AutoPlayer::OnRevive() {
+    // The lost run goes on in the same level: its record is reopened.
+    const GameManager* gm = GameManager::Instance();
+    if (m_inRun || m_runs.empty() || !m_lastStarted || !gm || gm->currentLevel() != m_lastStarted.get()) return;
+    m_inRun = true;
+    m_revived = true;
+    ++m_runs.back().revives;
 }
 
 void AutoPlayer::OnDisable() { Release(); }
@@ -351,6 +365,7 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
     m_inRun = false;
     Release();
     Run run;
+    if (m_revived) run.revives = m_runs.back().revives;
     run.levelIndex = m_runLevelIndex;
     run.won = isWin;
     run.seconds = static_cast<float>(engine::Time::time() - m_runStart);
@@ -372,14 +387,20 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
             run.end = "fell";
         }
     }
-    m_runs.push_back(run);
-    if (nextLevelDelay >= 0.0f) m_nextLevelAt = engine::Time::time() + nextLevelDelay;
+    if (m_revived) {
+        m_runs.back() = run;
+    } else {
+        m_runs.push_back(run);
+    }
+    m_revived = false;
     onRunEnd.Raise(m_runs.back());
 }
 
 void AutoPlayer::BeginRun(Level* level, int levelIndex) {
     m_lastStarted = level;
     m_inRun = true;
+    m_revived = false;
+    m_startSlide = false;
     m_runStart = engine::Time::time();
     m_runLevelIndex = levelIndex;
     m_largestTowerWeight = 0;
@@ -401,38 +422,36 @@ void AutoPlayer::Update() {
         m_inRun = false;
         Release();
     }
-    if (m_nextLevelAt >= 0.0 && engine::Time::time() >= m_nextLevelAt) {
-        m_nextLevelAt = -1.0;
-        // Only when nothing else (the end screens) has moved on meanwhile.
-        if (level && level == m_lastStarted.get() && !gm->inLoading()) gm->SetTargetLevelAndLoadLevel();
-    }
     if (m_inRun || !level || gm->inLoading() || level == m_lastStarted.get()) {
         m_readyTime = 0;
         return;
     }
     if (RunnerPlaying(*gm)) {
-        // Started by someone else (a player, a screen): play it from here.
+        // Started (by the start slide, whose finger carries on steering, or from a button): play it.
         BeginRun(level, gm->currentLevelIndex());
         return;
     }
     m_readyTime += engine::Time::deltaTime();
     if (m_readyTime < startDelay) return;
-    engine::ui::EventSystem& events = engine::ui::EventSystem::Get();
     if (!m_startSlide) {
-        // A player starts with a sideways slide, which the main panel answers.
+        // A player starts with a sideways slide on the road, which the home screen answers when it
+        // starts that way and is ready.
         const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
         Press(screen * 0.5f);
-        m_pointer.x += events.dragThreshold * 3.0f;
-        events.InjectPointerMove(kPointerId, m_pointer);
+        m_pointer.x += engine::ui::EventSystem::Get().dragThreshold * 3.0f;
+        engine::ui::EventSystem::Get().InjectPointerMove(kPointerId, m_pointer);
         m_startSlide = true;
         return;
     }
+    // Nothing answered (the screen was not ready, or it starts by a button): lift the finger and
+    // try again in a moment, unless told to start the run itself.
     Release();
     m_startSlide = false;
     m_readyTime = 0;
-    // Nothing answered the slide: make the call the main panel would make.
-    if (!RunnerPlaying(*gm)) gm->StartGame();
-    BeginRun(level, gm->currentLevelIndex());
+    if (startIfUnanswered) {
+        gm->StartGame();
+        BeginRun(level, gm->currentLevelIndex());
+    }
 }
 
 void AutoPlayer::LateUpdate() {

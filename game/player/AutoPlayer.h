@@ -1,11 +1,12 @@
 #pragma once
-// A bot that plays the way a player does: it starts each run (as the main panel will) and steers
-// only by dragging a finger on the gameplay slide area. Each frame it looks ahead along the track and
-// picks the lateral lane that stays on the walkable road, clear of blocks it cannot climb and centred
-// over holes, clear of traps (where moving ones will be when it gets there), through coins, keys and
-// animals (the animals most when the tower is too light for the next weight wall), then drags
-// toward it. While the end screens do not exist, it also asks for the next
-// level a moment after a run ends.
+// A bot that plays the way a player does: it steers only by dragging a finger on the gameplay slide
+// area. Each frame it looks ahead along the track and picks the lateral lane that stays on the walkable
+// road, clear of blocks it cannot climb and centred over holes, clear of traps (where moving ones will
+// be when it gets there), through coins, keys and animals (the animals most when the tower is too light
+// for the next weight wall), then drags toward it. It starts a run the way a player does on a home
+// screen that starts by a slide: a sideways slide on the road, its finger then steering on (a home
+// screen with a button is pressed by the screen pilot). It plays every run it sees start and keeps a
+// record of each.
 //
 //   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
 #include <memory>
@@ -53,16 +54,22 @@ public:
         // "fell" or "hit" (a trap or a death zone).
         float distance = 0;
         std::string end;
+        // Revives that carried the run on after a loss (the record then covers the whole run).
+        int revives = 0;
+        // How the end screens were left, as the screen pilot noted it ("noThanks", "retry", ...);
+        // empty when nobody noted it.
+        std::string exit;
     };
 
     // Finger id of the bot's drags, apart from the mouse and real fingers.
     static constexpr int kPointerId = 4242;
 
-    // Seconds a loaded level waits before its run starts.
+    // Seconds a loaded level waits before the bot slides to start it (and between tries).
     float startDelay = 0.5f;
-    // Seconds after a run's end before the next level is requested, unless something else has
-    // loaded one by then (the end screens do); negative never requests one.
-    float nextLevelDelay = 3.0f;
+    // When the slide is not answered, start the run directly, at once (the level check plays the
+    // levels, not the screens, and its movers' starts are seeded for that moment).
+    bool startIfUnanswered = false;
+
     // Largest change of the steering target per frame, in track units.
     float maxSteerPerFrame = 0.3f;
     // A careless player instead: it drags toward a random lane across the road, a new one every
@@ -75,8 +82,10 @@ public:
     float largestTowerWeight() const { return m_largestTowerWeight; }
     int levelsWon() const;
     int levelsLost() const;
-    // Raised when a run ends, after it is recorded.
+    // Raised when a run ends, after it is recorded (again after a revived run ends).
     engine::Event<const Run&> onRunEnd;
+    // Notes how the last run's end screens were left.
+    void NoteRunExit(std::string how);
 
     // Something on the track the bot steers by, as a box in track terms (distance along, offset to
     // the right, height above the road) that it keeps up to date while it is near.
@@ -119,22 +128,23 @@ public:
 private:
     void BeginRun(Level* level, int levelIndex);
     void OnLevelEnd(bool isWin);
+    void OnRevive();
     void Steer(PlayerController& runner, const LevelGenerationManager& track);
+    // Where a finger would land on the slide area; none while something covers it.
+    static std::optional<glm::vec2> PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     float RandomLane(const PlayerController& runner, const LevelGenerationManager& track);
     void LookAround(Level& level, const LevelGenerationManager& track);
     void UpdateSightings(const PlayerController& runner);
-    // Where a finger would land on the slide area; none while something covers it.
-    static std::optional<glm::vec2> PressPoint(const InputControllers::SlideArea& area, glm::vec2 screen);
     void Press(glm::vec2 position);
     void Release();
 
     engine::Ref<Level> m_lastStarted;
     bool m_inRun = false;
+    bool m_revived = false;  // the run under way was revived: its record is the last one
     bool m_startSlide = false;  // the starting slide is under way
+    float m_readyTime = 0;
     double m_runStart = 0;
     int m_runLevelIndex = -1;
-    float m_readyTime = 0;
-    double m_nextLevelAt = -1;
     std::vector<Run> m_runs;
 
     bool m_pressed = false;

@@ -29,6 +29,7 @@
 #include "game/elements/ColorPortal.h"
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
+#include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"
 
 using Quillo::ApplicationManager;
@@ -107,6 +108,7 @@ engine::Transform* Character::body() const {
 }
 
 void Character::Awake() {
+    subscriptions += Quillo::CircularFeverGauge::OnFeverStatusChangeAction.Subscribe([this](bool on) { SetFever(on); });
     subscriptions += Quillo::GenericCollectible::onGenericCollectibleCollected.Subscribe(
         [this](Quillo::GenericCollectible::CollectibleType type, int value) { CollectGeneric(type, value); });
     subscriptions += Quillo::ColorPortal::OnEnterPortal.Subscribe(

@@ -11,6 +11,7 @@
 #include "engine/services/Haptics.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunnerLevel.h"
 #include "game/player/ICharacter.h"
 #include "game/player/InputManager.h"
 #include "game/track/BezierSpline.h"
@@ -98,7 +99,10 @@ void PlayerController::FixedUpdate() {
     const float finish = spline->TotalLength() - game.finisherRoadDist;
     if (m_splineDist >= finish) {
         m_splineDist = finish;
-        // LevelWon ends the InGame state, so the first check above stops the runner from now on.
+        // The run has no separate finisher phase: reaching the line is the finisher (a running
+        // fever ends, the hints switch), then the win. LevelWon ends the InGame state, so the
+        // first check above stops the runner from now on.
+        RunnerLevel::onReachFinisher.Raise();
         if (GameManager* manager = GameManager::Instance()) manager->LevelWon();
     }
 }

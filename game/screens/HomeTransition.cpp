@@ -2,13 +2,13 @@
 
 #include "game/core/GameManager.h"
 #include "game/ui/AUIManager.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/screens/MainPanel.h"
 
 namespace Quillo::Scene::MainScene::UI {
 
 void ReturnToMainPanel(::Quillo::UI::AUIManager* manager, float showDelay) {
     if (!manager) return;
-    manager->OpenPanelWithFade<PlaceholderMainPanel>(
+    manager->OpenPanelWithFade<MainPanel>(
         [] {
             if (GameManager* gm = GameManager::Instance()) gm->SetTargetLevelAndLoadLevel();
         },

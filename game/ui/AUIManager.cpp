@@ -116,6 +116,7 @@ AUIPanel* AUIManager::OpenPanel(std::type_index type, float showDelay, bool show
                 next->gameObject()->SetActive(true);
                 next->ShowPanel(showDelay, showInstant);
                 self->m_currentPanel = next;
+                onScreenShown.Raise(next->GetType());
             };
             return panel;
         }
@@ -125,6 +126,7 @@ AUIPanel* AUIManager::OpenPanel(std::type_index type, float showDelay, bool show
     panel->gameObject()->SetActive(true);
     panel->ShowPanel(showDelay, showInstant);
     m_currentPanel = panel;
+    onScreenShown.Raise(panel->GetType());
     return panel;
 }
 
@@ -231,6 +233,7 @@ AUIPopup* AUIManager::OpenPopup(std::type_index type, float showDelay, bool show
 AUIPopup* AUIManager::ShowPopupNow(AUIPopup* popup, float showDelay, bool showInstant) {
     if (!popup->gameObject()->activeSelf()) popup->gameObject()->SetActive(true);
     popup->ShowPopup(showDelay, showInstant);
+    onScreenShown.Raise(popup->GetType());
     return popup;
 }
 

@@ -37,6 +37,10 @@ class ProcessingPopup;
 
 class AUIManager : public engine::Component {
 public:
+    // Raised each time a panel or a popup of any manager is shown, with its class (run statistics
+    // list them in order).
+    static inline engine::Event<std::type_index> onScreenShown;
+
     // Last in, first out; indexing counts from the bottom.
     template <typename T>
     class Stack {

@@ -52,7 +52,9 @@ TEST(GameConfigTest, ShippedAssetLoadsCleanly) {
     EXPECT_TRUE(c.LoadFromFile(kShippedConfig)) << kShippedConfig;
     EXPECT_EQ(log.ErrorCount(), 0) << (log.lines().empty() ? "" : log.lines()[0].text);
     EXPECT_TRUE(c.application.enableBonusCardPanel);
-    EXPECT_FALSE(c.application.enableAds);
+    // The shipped game shows its rewarded offers (granted on the press) and the free ones.
+    EXPECT_TRUE(c.application.enableAds);
+    EXPECT_TRUE(c.application.enableFakeRV);
     EXPECT_FALSE(c.application.enableRemoteSettings);
     EXPECT_TRUE(c.game.useBorderWalls);
     EXPECT_EQ(c.ui.bonusCardGemSmallRewardAvailableArray, (std::vector<int>{50, 75, 100}));

@@ -25,7 +25,7 @@
 #include "game/level/LevelPattern.h"
 #include "game/player/PlayerController.h"
 #include "game/track/BezierSpline.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/screens/GamePanel.h"
 #include "tests/game/stack/StackFixture.h"
 #include "tests/support/GameHarness.h"
 
@@ -96,10 +96,11 @@ struct TrapGame {
         }
     }
 
-    // A lost run would otherwise go back to the menu with a new level; tests that revive keep it.
+    // A lost run would otherwise open the lose popup and leave for the menu and a new level; tests
+    // that revive keep it.
     void KeepLevelAfterLoss() const {
         for (engine::GameObject* root : h.world.activeScene()->GetRootGameObjects()) {
-            for (auto* panel : root->GetComponentsInChildren<Scene::MainScene::UI::PlaceholderMainPanel>(true)) {
+            for (auto* panel : root->GetComponentsInChildren<Scene::MainScene::UI::GamePanel>(true)) {
                 engine::Object::DestroyImmediate(panel);
             }
         }

@@ -10,7 +10,7 @@
 #include "game/core/RewardLog.h"
 #include "game/meta/BonusCard.h"
 #include "game/meta/BonusCardsPanel.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/screens/MainPanel.h"
 #include "game/ui/PushButton.h"
 #include "tests/game/meta/RewardFixture.h"
 
@@ -18,7 +18,7 @@ namespace Quillo::test::bonuscards {
 
 using Scene::MainScene::UI::BonusCardsPanel;
 using Type = BonusCard::ECardRewardType;
-using Home = Scene::MainScene::UI::PlaceholderMainPanel;
+using Home = Scene::MainScene::UI::MainPanel;
 
 TEST(BonusCards, TheDrawsSetThePickedCardAndTheOthersTakeTheRest) {
     struct Case {

@@ -15,7 +15,7 @@
 #include "game/meta/ChestBehaviour.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/screens/MainPanel.h"
 #include "game/ui/PushButton.h"
 #include "tests/game/meta/RewardFixture.h"
 
@@ -24,7 +24,7 @@ namespace Quillo::test::chestroom {
 using Scene::MainScene::UI::ChestRoomPanel;
 using Scene::MainScene::UI::ItemUnlockPopup;
 using Chest = UI::ChestBehaviour;
-using Home = Scene::MainScene::UI::PlaceholderMainPanel;
+using Home = Scene::MainScene::UI::MainPanel;
 
 constexpr double kIntro = 3.0;  // three keys 0.3 s apart, then a second before the chests open
 

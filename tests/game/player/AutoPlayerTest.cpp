@@ -19,7 +19,6 @@ TEST(AutoPlayer, WinsTheFirstLevelSteeringOnlyByDrags) {
     h.BootAndSettle();
     if (!InputControllers::InputManager::singleton) Content::BuildGameplayInput();
     auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-    bot->nextLevelDelay = -1;
 
     float minX = 0, maxX = 0;
     int framesAgainstALimit = 0;

@@ -15,7 +15,7 @@
 #include "game/player/AnimalStackPart.h"
 #include "game/player/Character.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/PlaceholderMainPanel.h"
+#include "game/screens/GamePanel.h"
 #include "tests/support/GameHarness.h"
 
 namespace Quillo::test {
@@ -46,11 +46,11 @@ struct StackFixture {
         h.Seconds(0.3);  // the starting animals are spawned and join through the trigger
     }
 
-    // Until the lose popup exists a lost run goes straight back to the menu and a new level; a
-    // test that revives keeps the level instead.
+    // A lost run would otherwise open the lose popup and leave for the menu and a new level; a test
+    // that revives keeps the level instead.
     void KeepLevelAfterLoss() const {
         for (engine::GameObject* root : h.world.activeScene()->GetRootGameObjects()) {
-            for (auto* panel : root->GetComponentsInChildren<Scene::MainScene::UI::PlaceholderMainPanel>(true)) {
+            for (auto* panel : root->GetComponentsInChildren<Scene::MainScene::UI::GamePanel>(true)) {
                 engine::Object::DestroyImmediate(panel);
             }
         }

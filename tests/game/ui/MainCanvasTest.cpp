@@ -1,6 +1,7 @@
 // The main scene's UI in the booted game, driven by real pointer events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "content/scenes/MainScene.h"
@@ -13,26 +14,33 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainSceneManager.h"
+#include "game/player/SlideArea.h"
 #include "game/presentation/FXManager.h"
+#include "game/screens/GamePanel.h"
+#include "game/screens/MainPanel.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/ClassName.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MathHelper.h"
 #include "game/ui/MoneyTopCanvas.h"
-#include "game/ui/PlaceholderMainPanel.h"
 #include "game/ui/PushButton.h"
 #include "tests/support/GameHarness.h"
 
 namespace Quillo::test::maincanvas {
 
-using MainPanel = Scene::MainScene::UI::PlaceholderMainPanel;
+using MainPanel = Scene::MainScene::UI::MainPanel;
+using GamePanel = Scene::MainScene::UI::GamePanel;
+using WinPanel = Scene::MainScene::UI::WinPanel;
 using State = GameManager::GameState;
 
 struct MainSceneFixture {
-    MainSceneFixture() {
+    explicit MainSceneFixture(const std::function<void(GameConfig&)>& tune = {}) {
+        if (tune) tune(*h.content.config);
         h.BootAndSettle();
         h.Frames(4);
     }
@@ -41,6 +49,15 @@ struct MainSceneFixture {
         return manager ? manager->UI() : nullptr;
     }
     MainPanel* panel() const { return ui()->GetPanel<MainPanel>(); }
+    // A finger put down on the road's slide area and dragged sideways, as a player starts a run.
+    void Slide() const {
+        engine::ui::UISystem::Get().UpdateCanvases();
+        const glm::vec2 at = engine::ui::UISystem::Get().screenSize() * 0.5f;
+        auto& events = engine::ui::EventSystem::Get();
+        events.InjectPointerDown(0, at);
+        events.InjectPointerMove(0, at + glm::vec2(events.dragThreshold * 3.0f, 0.0f));
+        events.InjectPointerUp(0, at + glm::vec2(events.dragThreshold * 3.0f, 0.0f));
+    }
     static void Tap(engine::Component* target) {
         engine::ui::UISystem::Get().UpdateCanvases();
         const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
@@ -55,32 +72,43 @@ struct MainSceneFixture {
     GameHarness h;
 };
 
-TEST(MainCanvas, BootOpensTheMainPanelAndATapOnPlayStartsTheRun) {
+TEST(MainCanvas, BootOpensTheMainPanelAndASlideStartsTheRun) {
     MainSceneFixture f;
     ASSERT_NE(f.ui(), nullptr);
     EXPECT_EQ(f.ui()->sceneManager(), ApplicationManager::currentSceneManager());
     ASSERT_EQ(f.ui()->currentPanel(), f.panel());
-    EXPECT_EQ(UI::FullClassName(f.ui()->currentPanel()->GetType()), "Quillo.Scene.MainScene.UI.PlaceholderMainPanel");
+    EXPECT_EQ(UI::FullClassName(f.ui()->currentPanel()->GetType()), "Quillo.Scene.MainScene.UI.MainPanel");
     f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
     EXPECT_FALSE(f.ui()->transform()->Find("LaunchCover")->gameObject()->activeSelf()) << "the launch cover is gone";
-    EXPECT_EQ(f.panel()->m_levelText->text(), "LEVEL 1");
+    EXPECT_EQ(f.panel()->m_playerRankText->text(), "RANK 0") << "a new player's rank, with no + 1";
     EXPECT_TRUE(f.ui()->GetTopCanvas<MoneyTopCanvas>()->Visible());
     EXPECT_EQ(f.SoftText(), f.Short(f.h.datas().softCurrency()));
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InMenu);
 
-    f.Tap(f.panel()->m_startBtn.get());
+    ASSERT_TRUE(f.panel()->m_useSlideAreaToStart);
+    f.Slide();
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InGame);
+    EXPECT_EQ(f.ui()->currentPanel(), f.ui()->GetPanel<GamePanel>());
     f.h.Seconds(0.5);
     EXPECT_FALSE(f.panel()->gameObject()->activeSelf());
     EXPECT_FALSE(f.ui()->GetTopCanvas<MoneyTopCanvas>()->Visible());
 }
 
 TEST(MainCanvas, AfterARunTheMenuReturnsBehindTheFadeWithTheNextLevel) {
-    MainSceneFixture f;
+    // A plain collect straight home: no video offers, no bonus cards.
+    MainSceneFixture f([](GameConfig& c) {
+        c.application.enableAds = false;
+        c.application.enableBonusCardPanel = false;
+        c.application.enableWinPanelUnlockItemGauge = false;
+    });
     f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
-    f.Tap(f.panel()->m_startBtn.get());
+    f.Slide();
     GameManager::Instance()->LevelWon();
-    f.h.Seconds(MainPanel::kReturnDelay + 0.2);
+    auto* win = f.ui()->GetPanel<WinPanel>();
+    EXPECT_EQ(f.ui()->currentPanel(), win);
+    f.h.Seconds(1.8);  // the win panel's buttons are up
+    f.Tap(win->m_normalCollectBtn.get());
+    f.h.Seconds(1.5 + 0.6 + 0.2);  // the payout counts down on the button, then the fade starts
     EXPECT_FALSE(f.panel()->gameObject()->activeSelf()) << "still fading in";
     EXPECT_TRUE(FXManager::Instance()->m_fadeImg->gameObject()->activeSelf());
     f.h.Seconds(0.4);
@@ -88,11 +116,11 @@ TEST(MainCanvas, AfterARunTheMenuReturnsBehindTheFadeWithTheNextLevel) {
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InMenu);
     f.h.Seconds(0.8);
     EXPECT_EQ(GameManager::Instance()->currentLevelIndex(), 1);
-    EXPECT_EQ(f.panel()->m_levelText->text(), "LEVEL 2");
+    EXPECT_EQ(f.panel()->m_playerRankText->text(), "RANK 1");
     EXPECT_FALSE(FXManager::Instance()->m_fadeImg->gameObject()->activeSelf());
     EXPECT_EQ(f.ui()->currentPanel(), f.panel());
     // Ready for the next run.
-    f.Tap(f.panel()->m_startBtn.get());
+    f.Slide();
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InGame);
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Small pictures of the home screen, painted in code at first use: a preview of each world theme
+// (the city's towers under a warm sky, the sea's palm island) and the outlines of the world strip's
+// cells (a plain one and a heavier one for the bonus level).
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+
+namespace Quillo::Content::MenuPictures {
+
+// One picture per world, in the order the worlds come: City, then Water.
+const std::vector<engine::ui::SpritePtr>& WorldPreviews();
+// [0] a cell's outline, [1] the bonus cell's; white, nine-sliced, tinted by the image.
+const std::vector<engine::ui::SpritePtr>& CellStrokes();
+
+}  // namespace Quillo::Content::MenuPictures
