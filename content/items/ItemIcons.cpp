@@ -53,16 +53,21 @@ void SetLayerRecursively(engine::Transform* t, int layer) {
     for (engine::Transform* c : t->children()) SetLayerRecursively(c, layer);
 }
 
-// An effect on a still stall shows nothing of a trail: the emitter is swept across the frame and
-// the particles simulated as if the runner had just passed.
+// An effect on a still stall shows nothing of a trail: the emitter is swept across the frame over one
+// particle lifetime, as if the runner had just passed, and the particles are drawn a little larger
+// and denser than on the road so that they read at button size.
 void Prewarm(engine::GameObject* model) {
     for (engine::ParticleSystem* ps : model->GetComponentsInChildren<engine::ParticleSystem>()) {
         const bool world = ps->simulationSpace == engine::ParticleSimulationSpace::World;
+        ps->startSize = engine::MinMaxFloat(ps->startSize.min * 1.7f, ps->startSize.max * 1.7f);
+        ps->rateOverTime *= 2.5f;
         engine::Transform* t = ps->transform();
         const glm::vec3 rest = t->localPosition();
+        const int steps = std::max(20, static_cast<int>(ps->startLifetime.max * 60.0f));
         ps->Play();
-        for (int i = 0; i < 72; ++i) {
-            if (world) t->SetLocalPosition(rest + glm::vec3(1.3f - 2.6f * static_cast<float>(i) / 72.0f, 0.0f, 0.0f));
+        for (int i = 0; i < steps; ++i) {
+            const float along = static_cast<float>(i) / static_cast<float>(steps);
+            if (world) t->SetLocalPosition(rest + glm::vec3(1.2f - 2.4f * along, 0.0f, 0.0f));
             ps->Simulate(1.0f / 60.0f);
         }
         ps->Stop(false);

@@ -64,12 +64,11 @@ BonusCard* BuildCard(RectTransform* row, int index) {
     for (int big = 0; big < 2; ++big) {
         RectTransform* face = Face(moving, big ? "BigFace" : "SmallFace", big ? kOrange : kSky);
         AddText(Rect("Title", face, {0.5f, 1}, {0.5f, 1}, {0, -20}, {280, 70}), big ? "JACKPOT" : "COINS", 52, kWhite);
-        const int coins = big ? 3 : 1;
-        for (int c = 0; c < coins; ++c) {
-            const float x = big ? -60.0f + 60.0f * static_cast<float>(c) : 0.0f;
-            const float y = big ? (c == 1 ? 40.0f : 10.0f) : 20.0f;
-            AddImage(Rect("Coin", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {150, 150}), "coin", kGold)->SetRaycastTarget(false);
+        if (big) {
+            AddImage(Rect("Shine", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {250, 250}), "star", {1, 1, 1, 0.35f})->SetRaycastTarget(false);
         }
+        const float coin = big ? 190.0f : 150.0f;
+        AddImage(Rect("Coin", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {coin, coin}), "coin", kGold)->SetRaycastTarget(false);
         Text* value = AddText(Rect("Value", face, {0.5f, 0}, {0.5f, 0}, {0, 40}, {280, 100}), "+0", 84, kWhite);
         card->m_gemValueTxtArray.emplace_back(value);
         card->m_frontFaceGOArray.emplace_back(face->gameObject());

@@ -50,19 +50,20 @@ UI::ChestBehaviour* BuildChest(RectTransform* grid, int index) {
     AddImage(Rect("Lock", body, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -34}, {52, 60}), "rounded_rect", kBrass, true)->SetRaycastTarget(false);
     chest->m_bodyRect = body;
 
-    RectTransform* reward = Rect("Reward", visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {220, 220});
-    AddImage(Rect("Glow", reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240}), "circle", {1.0f, 0.92f, 0.55f, 0.35f})
-        ->SetRaycastTarget(false);
-    chest->m_coinsText = AddText(Rect("Coins", reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 100}), "0", 80, kGold);
-    chest->m_skinImage = AddImage(Rect("Skin", reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {200, 200}), nullptr, kWhite);
-    chest->m_skinImage->SetRaycastTarget(false);
-    chest->m_skinImage->SetPreserveAspect(true);
-    chest->m_rewardRect = reward;
-
     RectTransform* lid = Rect("Lid", visual, {0.5f, 0.5f}, {0.5f, 0.0f}, {0, 34}, {250, 86});
     AddImage(lid, "rounded_rect", kWoodDark, true)->SetRaycastTarget(false);
     AddImage(Rect("Trim", lid, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {250, 20}), "white", kBrass)->SetRaycastTarget(false);
     chest->m_lidRect = lid;
+    // Drawn over the open lid: what the chest held.
+    RectTransform* reward = Rect("Reward", visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {220, 220});
+    AddImage(Rect("Plate", reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {210, 210}), "circle", {0.08f, 0.05f, 0.16f, 0.78f})
+        ->SetRaycastTarget(false);
+    chest->m_coinsText = AddText(Rect("Coins", reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 100}), "0", 84, kBrass);
+    chest->m_skinImage = AddImage(Rect("Skin", reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}), nullptr, kWhite);
+    chest->m_skinImage->SetRaycastTarget(false);
+    chest->m_skinImage->SetPreserveAspect(true);
+    chest->m_rewardRect = reward;
+
     chest->m_openPS = AddParticles(visual, "OpenBurst", {0, 20}, {"star", {kBrass, kWhite}, 22, {400, 900}, {20, 40}, 1500, 150});
     return chest;
 }
@@ -104,9 +105,9 @@ ChestRoomPanel* BuildChestRoomPanel(RectTransform* parent) {
     panel->m_skinRewardImage->SetRaycastTarget(false);
     panel->m_skinRewardHolder = skin->gameObject();
     RectTransform* check = Rect("Check", best, {1.0f, 1.0f}, {0.5f, 0.5f}, {-30, -30}, {120, 120});
-    AddImage(Rect("Disc", check, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120}), "circle", kGreen)->SetRaycastTarget(false);
-    panel->m_bestRewardCheck = AddImage(check, "tick", kWhite);
+    panel->m_bestRewardCheck = AddImage(check, "circle", kGreen);
     panel->m_bestRewardCheck->SetRaycastTarget(false);
+    AddImage(Rect("Tick", check, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 92}), "tick", kWhite)->SetRaycastTarget(false);
 
     RectTransform* grid = Rect("Chests", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {900, 900});
     panel->m_chestBannerRctTfm = grid;

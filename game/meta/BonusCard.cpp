@@ -18,8 +18,15 @@ constexpr float kHalfFlip = 0.18f;
 constexpr float kZoomDuration = 0.9f;
 }  // namespace
 
+void BonusCard::ReadRestingPose() {
+    // Read once, before anything moves the button: the panel may reset its cards before they wake.
+    if (m_restingPoseRead || !m_AnotherCardFreeRVBtnRect) return;
+    m_RVBtnPos = m_AnotherCardFreeRVBtnRect->anchoredPosition();
+    m_restingPoseRead = true;
+}
+
 void BonusCard::Awake() {
-    if (m_AnotherCardFreeRVBtnRect) m_RVBtnPos = m_AnotherCardFreeRVBtnRect->anchoredPosition();
+    ReadRestingPose();
     if (m_mainCardPushBtn) m_subscriptions.push_back(m_mainCardPushBtn->onClick.Subscribe([this] { OnClickToReveal(); }));
     if (m_AnotherCardFreeRVBtn) m_subscriptions.push_back(m_AnotherCardFreeRVBtn->onClick.Subscribe([this] { OnClickGetFreeRV(); }));
 }
@@ -27,6 +34,7 @@ void BonusCard::Awake() {
 void BonusCard::OnDestroy() { m_subscriptions.clear(); }
 
 void BonusCard::ResetCard() {
+    ReadRestingPose();
     isClaimed = false;
     m_faceUp = false;
     for (engine::Tween* t : {&m_bounceTween, &m_quickTween, &m_flipTween, &m_zoomTween}) t->Kill();

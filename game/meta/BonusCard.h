@@ -72,8 +72,10 @@ private:
     void ShowFace();
     void Flip(bool zoom);
     void Zoom();
+    void ReadRestingPose();
 
     glm::vec2 m_RVBtnPos{0.0f};
+    bool m_restingPoseRead = false;
     bool m_loopBounce = false;
     bool m_faceUp = false;
     engine::Tween m_rvBtnTween, m_bounceTween, m_quickTween, m_flipTween, m_zoomTween;

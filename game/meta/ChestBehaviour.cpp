@@ -17,9 +17,14 @@ namespace {
 constexpr float kIdlePeriod = 1.6f;
 }
 
-void ChestBehaviour::Awake() {
-    if (m_lidRect) m_lidRest = m_lidRect->anchoredPosition();
+void ChestBehaviour::ReadRestingPose() {
+    // Read once, before anything moves the lid: the room deals its chests before they wake.
+    if (m_restingPoseRead || !m_lidRect) return;
+    m_lidRest = m_lidRect->anchoredPosition();
+    m_restingPoseRead = true;
 }
+
+void ChestBehaviour::Awake() { ReadRestingPose(); }
 
 void ChestBehaviour::Start() {
     if (m_button) m_clickSubscription = m_button->onClick.Subscribe([this] { onClick.Raise(this); });
@@ -69,6 +74,7 @@ void ChestBehaviour::KillTweens() {
 }
 
 void ChestBehaviour::Play(const std::string& state, float normalizedTime) {
+    ReadRestingPose();
     m_state = state;
     KillTweens();
     const bool idle = state == "idle";

@@ -58,6 +58,7 @@ public:
 private:
     void Play(const std::string& state, float normalizedTime);
     void KillTweens();
+    void ReadRestingPose();
 
     RewardType m_rewardType = RewardType::NONE;
     bool m_revealed = false;
@@ -66,6 +67,7 @@ private:
     int m_coins = 0;
     std::string m_state;
     glm::vec2 m_lidRest{0.0f};
+    bool m_restingPoseRead = false;
     engine::Tween m_idleTween, m_lidTween, m_lidSpin, m_rewardTween;
     engine::Subscription m_clickSubscription;
 };

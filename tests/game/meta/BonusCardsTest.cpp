@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameDatas.h"
 #include "game/core/RewardLog.h"
 #include "game/meta/BonusCard.h"
@@ -92,6 +93,8 @@ TEST(BonusCards, APickFlipsTheOthersAndGetThenTheOfferedCardsAndContinueGoHome) 
     }
     ASSERT_NE(itemCard, nullptr);
     ASSERT_TRUE(f.Shown(itemCard->m_AnotherCardFreeRVBtn.get()));
+    EXPECT_LT(itemCard->m_AnotherCardFreeRVBtnRect->GetScreenRect().yMax(), itemCard->m_cardTfm->GetScreenRect().yMin())
+        << "the offer slides in under its card";
     f.Tap(itemCard->m_AnotherCardFreeRVBtn.get());
     f.h.Seconds(1.5);
     EXPECT_TRUE(f.Shown(panel->m_autoEquipBtn.get()));
