@@ -2,6 +2,7 @@
 
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Font.h"
 #include "game/core/GameManager.h"
@@ -37,27 +38,39 @@ void CrowdCounterFeed::LateUpdate() {
     counter->transform()->SetPosition(base + glm::vec3(0.0f, kHeightAboveTower, 0.0f));
 
     const int count = stack->count();
-    if (count == m_lastCount) return;
     const GameManager* gm = GameManager::Instance();
     const bool inRun = gm && gm->gameState() == GameManager::GameState::InGame;
-    if (m_lastCount >= 0 && inRun) counter->UpdateCharacterGenerated(count - m_lastCount);
+    // The counter comes up with the run, not only at the first change.
+    const bool runStarted = inRun && !m_wasInRun;
+    m_wasInRun = inRun;
+    if (count == m_lastCount && !runStarted) return;
+    if (m_lastCount >= 0 && count != m_lastCount && inRun) counter->UpdateCharacterGenerated(count - m_lastCount);
     m_lastCount = count;
     counter->UpdateCounter(count);
 }
 
+void CrowdCounterFeed::Start() {
+    if (m_counter) return;
+    // Built whole before it wakes, so the counter reads its labels and scale on creation.
+    engine::Build("CrowdCounter", [this](engine::GameObject& go) {
+        go.transform()->SetLocalScale(glm::vec3(kCounterScale));
+        engine::GameObject* number = engine::GameObject::Create("Count", go.transform());
+        engine::GameObject* pop = engine::GameObject::Create("Pop", go.transform());
+        pop->transform()->SetLocalPosition({0.0f, 20.0f, 0.0f});
+        auto* counter = go.AddComponent<CrowdCounter>();
+        counter->m_counterText = Label(*number, 42.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+        counter->m_popCounterText = Label(*pop, 34.0f, {1.0f, 0.85f, 0.25f, 1.0f});
+        counter->m_startInvisible = true;
+        m_counter = counter;
+    });
+}
+
+void CrowdCounterFeed::OnDestroy() {
+    if (m_counter) Destroy(m_counter->gameObject());
+}
+
 void AttachCrowdCounter(engine::GameObject& runner, AnimalStackManager& stack) {
-    engine::GameObject* root = engine::GameObject::Create("CrowdCounter", runner.transform());
-    root->transform()->SetLocalScale(glm::vec3(kCounterScale));
-    engine::GameObject* number = engine::GameObject::Create("Count", root->transform());
-    engine::GameObject* pop = engine::GameObject::Create("Pop", root->transform());
-    pop->transform()->SetLocalPosition({0.0f, 20.0f, 0.0f});
-    auto* counter = root->AddComponent<CrowdCounter>();
-    counter->m_counterText = Label(*number, 42.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    counter->m_popCounterText = Label(*pop, 34.0f, {1.0f, 0.85f, 0.25f, 1.0f});
-    counter->m_startInvisible = true;
-    auto* feed = runner.AddComponent<CrowdCounterFeed>();
-    feed->m_stack = &stack;
-    feed->m_counter = counter;
+    runner.AddComponent<CrowdCounterFeed>()->m_stack = &stack;
 }
 
 }  // namespace Quillo::Content

@@ -23,13 +23,18 @@ public:
     engine::Ref<AnimalStackManager> m_stack;
     engine::Ref<CrowdCounter> m_counter;
 
+    // The counter lives at the scene's root (nothing that looks over the runner meets it) and goes
+    // with the runner.
+    void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     int m_lastCount = -1;
+    bool m_wasInRun = false;
 };
 
-// Adds the counter (two world labels) and its feed to a runner that carries a tower.
+// Adds the feed to a runner that carries a tower; the feed makes the counter (two world labels).
 void AttachCrowdCounter(engine::GameObject& runner, AnimalStackManager& stack);
 
 }  // namespace Quillo::Content

@@ -105,19 +105,20 @@ void BuildVersus(GamePanel* panel, RectTransform* root) {
 }
 
 void BuildLevelBlock(GamePanel* panel, RectTransform* root) {
-    RectTransform* block = Rect("LevelBlock", root, {0.5f, 1}, {0.5f, 1}, {0, -290}, {560, 190});
-    Text* level = AddText(Rect("Level", block, {0.5f, 1}, {0.5f, 1}, {0, 0}, {560, 90}), "LEVEL 1", 76, kWhite);
+    RectTransform* block = Rect("LevelBlock", root, {0.5f, 1}, {0.5f, 1}, {0, -290}, {400, 180});
+    Deco(block, "rounded_rect", kPlate, true);
+    Text* level = AddText(Rect("Level", block, {0.5f, 1}, {0.5f, 1}, {0, -8}, {400, 90}), "LEVEL 1", 72, kWhite);
     panel->m_levelText = level;
 
-    RectTransform* gaugeRect = Rect("Progress", block, {0.5f, 0}, {0.5f, 0}, {0, 30}, {520, 56});
+    RectTransform* gaugeRect = Rect("Progress", block, {0.5f, 0}, {0.5f, 0}, {0, 20}, {380, 64});
     auto* gauge = gaugeRect->gameObject()->AddComponent<LevelGaugeProgression>();
-    RectTransform* track = Rect("Track", gaugeRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 30});
+    RectTransform* track = Rect("Track", gaugeRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {248, 30});
     Deco(track, "rounded_rect", kTrack, true);
-    RectTransform* fill = Rect("Fill", track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {372, 22});
+    RectTransform* fill = Rect("Fill", track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 22});
     gauge->m_gaugeImg = Filled(fill, nullptr, kGold, engine::ui::FillMethod::Horizontal);
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -1.0f : 1.0f;
-        RectTransform* disc = Rect(i == 0 ? "From" : "To", gaugeRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {x * 236, 0}, {64, 64});
+        RectTransform* disc = Rect(i == 0 ? "From" : "To", gaugeRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {x * 158, 0}, {60, 60});
         Deco(disc, "circle", i == 0 ? kGold : kPlate);
         gauge->m_levelTextArray[static_cast<std::size_t>(i)] = AddText(FullScreen("Number", disc), "", 36, kWhite);
     }
@@ -178,10 +179,11 @@ void BuildFever(GamePanel* panel, RectTransform* root) {
     Deco(FullScreen("Back", block), "circle", kPlate);
     RectTransform* ring = Rect("Ring", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
     gauge->m_fillBackColorImg = Deco(ring, "ring", {1, 1, 1, 0.22f});
-    RectTransform* fill = Rect("Fill", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
-    gauge->m_fillMaskImg = Filled(fill, "ring", kFeverOrange, engine::ui::FillMethod::Radial360);
+    // Under the fill: during a fever the draining fill runs over the lit ring.
     RectTransform* feverFill = Rect("FeverFill", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
     gauge->m_feverfillImg = Deco(feverFill, "ring", {1.0f, 0.85f, 0.2f, 0.0f});
+    RectTransform* fill = Rect("Fill", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
+    gauge->m_fillMaskImg = Filled(fill, "ring", kFeverOrange, engine::ui::FillMethod::Radial360);
     RectTransform* glow = Rect("Glow", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 250});
     gauge->m_fillFXImg = Deco(glow, "star", {1, 1, 1, 0});
     gauge->m_fillFXColor = {1.0f, 0.9f, 0.5f, 0.7f};
@@ -193,7 +195,7 @@ void BuildFever(GamePanel* panel, RectTransform* root) {
     Deco(icon, "star", kWhite);
     RectTransform* add = Rect("IconFlash", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
     gauge->m_iconAddImg = Deco(add, "circle", {1, 1, 1, 0});
-    RectTransform* feverIcon = Rect("FeverIcon", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    RectTransform* feverIcon = Rect("FeverIcon", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {124, 124});
     gauge->m_feverIconRawImg = RawSprite(feverIcon, "star", {1.0f, 0.85f, 0.2f, 0.0f});
     RectTransform* burst = Rect("FeverRing", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {230, 230});
     gauge->m_feverIconAddRectTfm = burst;

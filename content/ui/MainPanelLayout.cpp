@@ -42,9 +42,12 @@ const Color kCellBlink{1.0f, 0.97f, 0.80f, 1.0f};
 const Color kCellAhead{0.42f, 0.47f, 0.62f, 1.0f};
 
 // The strip is authored in small units and scaled up as a whole.
-constexpr float kStripScale = 3.4f;
+constexpr float kStripScale = 2.45f;
 constexpr float kCellHeight = 30.0f;
-constexpr int kCells = 4;
+// A world is one theme's run of levels (the theme changes every five levels), so its pictures match
+// the levels played; its last level is the bonus level.
+constexpr int kCells = 5;
+constexpr int kBonusCell = 4;
 constexpr int kKeySlots = 3;
 
 void BuildPlayerCard(MainPanel& panel, RectTransform* root) {
@@ -92,10 +95,10 @@ void BuildWorldStrip(MainPanel& panel, RectTransform* root) {
     // The way from this world to the next.
     AddIcon(block, "ToNext", "arrow", {1, 0.5f}, {-268, 0}, 56, kWhite);
 
-    RectTransform* cells = Rect("Cells", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {-34, 0}, {140, kCellHeight});
+    RectTransform* cells = Rect("Cells", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, 0}, {186, kCellHeight});
     cells->transform()->SetLocalScale({kStripScale, kStripScale, 1.0f});
     auto* row = cells->gameObject()->AddComponent<engine::ui::HorizontalLayoutGroup>();
-    row->spacing = 6;
+    row->spacing = 4;
     row->childAlignment = TextAnchor::MiddleCenter;
     row->childControlWidth = true;
     row->childControlHeight = true;
@@ -122,6 +125,8 @@ void BuildWorldStrip(MainPanel& panel, RectTransform* root) {
         strip->m_strokeImgArray.emplace_back(stroke);
         strip->m_bonusIconGOArray.emplace_back(bonus->gameObject());
     }
+    strip->m_levelCountPerWorld = kCells;
+    strip->m_bonusLevelIndex = kBonusCell;
     strip->m_fillColors = {kCellDone, kCellCurrent, kCellBlink, kCellAhead};
     strip->m_worldPreviewSpriteArray = previews;
     strip->m_strokeSpriteArray = strokes;
@@ -172,7 +177,8 @@ void BuildButtons(MainPanel& panel, RectTransform* root, bool slideToStart) {
     panel.m_containerMoveArray.emplace_back(AddBlock(bottom, {0, -900}));
 }
 
-// Looks at the idle runner from in front and to its right, a little above: the hero shot of the menu.
+// Looks at the idle runner from in front and to its right, a little above: the hero shot of the
+// menu. Starting a run swings the view round behind the runner.
 engine::VirtualCamera* BuildMenuCamera() {
     engine::GameObject* go = engine::GameObject::Create("MainMenuCamera");
     go->transform()->SetLocalPosition({3.2f, 4.2f, 7.5f});

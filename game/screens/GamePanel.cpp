@@ -184,7 +184,6 @@ engine::Routine GamePanel::TutorialCountdownCR(bool finisher) {
         }
         if (CurrentState() == state) timer -= engine::Time::deltaTime();
         if (InputControllers::InputManager::isMoving()) {
-            // Without a no-touch countdown, a touch means the player needs no hint.
             if (noTouchDelay == -1) co_return;
             timer = noTouchDelay;
         }
@@ -195,6 +194,9 @@ engine::Routine GamePanel::TutorialCountdownCR(bool finisher) {
 void GamePanel::OnInputDoneResetTutorialTimer() {
     m_tutorialTimer = m_timeWithoutInputToTutorial;
     m_tutorialFinisherTimer = m_timeWithoutInputToTutorialFinisher;
+    // Without a no-touch countdown, a touch means the player needs no hint.
+    if (m_timeWithoutInputToTutorial == -1) StopCoroutine(m_showTutorialRoutine);
+    if (m_timeWithoutInputToTutorialFinisher == -1) StopCoroutine(m_showFinisherTutorialRoutine);
     auto rearm = [this](MoveAndFadeRectTransform* block, bool finisher, float noTouchDelay, State state) {
         if (!ObjectActive(block) || !block->IsVisible()) return;
         block->SetVisible(false, false);

@@ -10,7 +10,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Text.h"
 #include "game/ui/AUIPanel.h"
 
 namespace Quillo {
@@ -25,6 +24,9 @@ class VsPlayerInfo;
 }  // namespace Quillo
 namespace Quillo::InputControllers {
 class SlideArea;
+}
+namespace engine::ui {
+class Text;
 }
 namespace Quillo::UI {
 class PushButton;
@@ -70,7 +72,7 @@ public:
     engine::Ref<CircularFeverGauge> m_circularFeverGauge;
     engine::Ref<CurrencyCounter> m_currencyCounter;  // optional
     engine::Ref<::Quillo::UI::PushButton> m_homeBtn;
-    engine::Ref<StackLineHUD> m_stackLineHUD;  // optional
+    engine::Ref<StackLineHUD> m_stackLineHUD;  // optional; it follows the tower by itself
 
     // Run state, as shown.
     std::uint64_t currentCurrencyGained() const { return m_currentCurrencyGained; }
@@ -121,10 +123,9 @@ private:
     engine::RoutineHandle m_keyRoutine;
     float m_tutorialTimer = 0;
     float m_tutorialFinisherTimer = 0;
-    bool m_tutorialSubscribed = false;
     engine::Subscription m_slideAreaSubscription;
 
-    // The made-up opponent's pace: seconds until its next point.
+    // The made-up opponent: seconds until its next point, its pace factor, the run's time so far.
     float m_opponentTimer = 0;
     float m_opponentPace = 1;
     float m_runTime = 0;

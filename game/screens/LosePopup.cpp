@@ -57,6 +57,7 @@ void LosePopup::OnEnable() {
     ResetToHiddenValue();
     m_retryOrReviveValidated = false;
     m_skipValidated = false;
+    m_revived = false;
     SetCanClick(true);
     if (m_noThxRevealPending) {
         m_noThxRevealPending = false;
@@ -180,6 +181,12 @@ engine::Routine LosePopup::HidePopupCR(float delay, bool instant) {
     (void)instant;
     SetCanClick(false);
     if (delay != 0) co_await engine::WaitForSeconds(delay);
+    if (m_revived) {
+        // Closed again (the back key) after the revive: the run is under way, nothing else happens.
+        co_await m_hideDurationWFS;
+        OnHideFinished();
+        co_return;
+    }
     if (m_skipValidated) {
         m_skipValidated = false;
         // The lost level counts as done, so the load below picks the one after it.
@@ -193,6 +200,7 @@ engine::Routine LosePopup::HidePopupCR(float delay, bool instant) {
             co_await engine::WaitForSeconds(kReviveSlideOutDelay);
             if (m_btnContainerMove) m_btnContainerMove->SetVisible(false, false);
             GamePanel* gamePanel = UIManager() ? UIManager()->GetPanel<GamePanel>() : nullptr;
+            m_revived = true;
             if (gamePanel) {
                 gamePanel->Revive();
             } else {

@@ -67,6 +67,7 @@ private:
     bool m_noThxRevealPending = false;  // asked for while the popup was not active yet
     bool m_retryOrReviveValidated = false;
     bool m_skipValidated = false;
+    bool m_revived = false;  // the run goes on: a close now only finishes hiding
 };
 
 }  // namespace Quillo::Scene::MainScene::UI

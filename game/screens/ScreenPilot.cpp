@@ -196,7 +196,14 @@ void ScreenPilot::OnLosePopup(LosePopup& popup) {
         Ready(nullptr);
         return;
     }
-    if (!Ready(&popup)) return;
+    // Each button is read for a moment once it shows, as a player would.
+    auto press = [this](const PushButton* button, const char* exit) {
+        if (!Ready(button)) return;
+        if (!Tap(button)) return;
+        ++m_presses;
+        if (exit) Note(exit);
+        Ready(nullptr);
+    };
     if (offersToTake > 0) {
         struct Offer {
             const engine::Ref<PushButton>& button;
@@ -208,22 +215,19 @@ void ScreenPilot::OnLosePopup(LosePopup& popup) {
                                 {popup.m_skipFakeRVBtn, "skip"},   {popup.m_skipRVBtn, "skip"},
                                 {popup.m_skipVIPBtn, "skip"}};
         for (const Offer& offer : offers) {
-            if (!Tap(offer.button.get())) continue;
-            ++m_presses;
-            --offersToTake;
-            if (offer.exit) Note(offer.exit);
-            Ready(nullptr);
+            if (!CanTap(offer.button.get())) continue;
+            const int before = m_presses;
+            press(offer.button.get(), offer.exit);
+            if (m_presses != before) --offersToTake;
             return;
         }
     }
     // The offer is used up (or there is none): leave, once the way out shows.
-    if (Tap(popup.m_noThanksBtn.get())) {
-        ++m_presses;
-        Note("noThanks");
-        Ready(nullptr);
-    } else if (Tap(popup.m_nextBtn.get())) {
-        ++m_presses;
-        Note("next");
+    if (CanTap(popup.m_noThanksBtn.get())) {
+        press(popup.m_noThanksBtn.get(), "noThanks");
+    } else if (CanTap(popup.m_nextBtn.get())) {
+        press(popup.m_nextBtn.get(), "next");
+    } else {
         Ready(nullptr);
     }
 }

@@ -12,6 +12,10 @@
 #include "game/core/RunnerLevel.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/meta/HUDKey.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
+#include "game/player/AnimalStackManager.h"
+#include "game/player/CrowdCounter.h"
 #include "game/player/ICharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/FXManager.h"
@@ -71,6 +75,13 @@ TEST(GamePanel, ARunShowsTheLevelTheVersusMatchAndTheRunDisplaysFromZero) {
     EXPECT_LE(rivalRank, 4);
     EXPECT_EQ(vs->m_scoreTextArray[0]->text(), "0");
     EXPECT_EQ(hud->m_currencyCounter->CounterText(), "0");
+
+    // Over the tower, the number of animals it holds.
+    engine::GameObject* crowd = engine::GameObject::Find("CrowdCounter");
+    ASSERT_NE(crowd, nullptr);
+    const auto* stack = f.gm().level()->player()->GetComponent<AnimalStackManager>();
+    EXPECT_EQ(crowd->GetComponent<CrowdCounter>()->m_counterText->text, std::to_string(stack->count()));
+    EXPECT_GT(crowd->transform()->position().y, stack->transform()->position().y + 1.0f);
 
     // A coin's gain, an animal and a wall score on the run's displays.
     const int before = hud->scores()[0];
@@ -273,6 +284,22 @@ TEST(GamePanel, TheSteeringHintShowsWithoutTouchAndATouchHidesIt) {
     f.h.Frames(1);
     EXPECT_FALSE(hint->IsVisible());
     EXPECT_FLOAT_EQ(hud->tutorialFinisherTimer(), hud->m_showFinisherTutorialDelay);
+}
+
+TEST(GamePanel, WithoutANoTouchCountdownATouchCancelsTheHintForGood) {
+    // Shown once after a delay at the start, never again once the player has touched.
+    HudFixture f(false);
+    GamePanel* hud = f.ui()->GetPanel<GamePanel>();
+    hud->m_showTutorialOnShowPanel = true;
+    hud->m_showTutorialDelay = 1.5f;
+    hud->m_timeWithoutInputToTutorial = -1;
+    f.StartRun();
+    auto& events = engine::ui::EventSystem::Get();
+    events.InjectPointerDown(0, f.Centre());
+    f.h.Seconds(0.3);
+    events.InjectPointerUp(0, f.Centre());
+    f.h.Seconds(5.0);
+    EXPECT_FALSE(hud->m_tutorialFade->IsVisible());
 }
 
 TEST(GamePanel, BackGoesHomeOnlyWhenTheHomeButtonCouldBePressed) {

@@ -16,6 +16,7 @@
 #include "game/player/StackLineHUD.h"
 #include "game/screens/AVsPlayerDisplay.h"
 #include "game/screens/NicknameGenerator.h"
+#include "game/screens/VsPlayerInfo.h"
 #include "tests/engine/io/TempDir.h"
 #include "tests/game/ui/UiSceneFixture.h"
 
@@ -138,6 +139,43 @@ TEST(VsPlayerDisplay, TheOpponentsRankIsDrawnNearThePlayersAndNeverBelowOne) {
     for (const Case c : {Case{0, -2, 1}, Case{0, 0, 1}, Case{0, 3, 3}, Case{0, 4, 4}, Case{10, -2, 8}, Case{10, 4, 14}}) {
         EXPECT_EQ(AVsPlayerDisplay::OpponentRank(c.progression, c.r), c.rank) << c.progression << " " << c.r;
     }
+}
+
+class VsPlayerInfoTest : public UiSceneFixture {};
+
+TEST_F(VsPlayerInfoTest, TheNameBlocksSlideInAndEachScoreShowsItsSide) {
+    VsPlayerInfo* info = nullptr;
+    BuildCanvas([&](engine::ui::RectTransform* root) {
+        info = root->gameObject()->AddComponent<VsPlayerInfo>();
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto* block = engine::ui::RectTransform::Create("Block" + std::to_string(i), root);
+            block->SetAnchoredPosition({0, 100});
+            info->m_playerInfoRectTfmArray[i] = block;
+            const auto text = [&](const char* name) {
+                return engine::ui::RectTransform::Create(name, block)->gameObject()->AddComponent<engine::ui::Text>();
+            };
+            info->m_playerNameTextArray[i] = text("Name");
+            info->m_playerRankTextArray[i] = text("Rank");
+            info->m_scoreTextArray[i] = text("Score");
+        }
+        info->m_playerInfoPosArray = {glm::vec2{-900, -300}, glm::vec2{900, 300}};
+    });
+    info->Init("NOVA");
+    EXPECT_EQ(info->m_playerNameTextArray[0]->text(), "NOVA");
+    EXPECT_FALSE(info->m_playerNameTextArray[1]->text().empty());
+    EXPECT_FLOAT_EQ(info->m_playerInfoRectTfmArray[0]->anchoredPosition().x, -900) << "starts hidden";
+    EXPECT_FLOAT_EQ(info->m_playerInfoRectTfmArray[1]->anchoredPosition().y, 100) << "y kept";
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(info->m_playerInfoRectTfmArray[1]->anchoredPosition().x, 900) << "waits 0.3 s";
+    Seconds(0.7);
+    EXPECT_FLOAT_EQ(info->m_playerInfoRectTfmArray[0]->anchoredPosition().x, -300);
+    EXPECT_FLOAT_EQ(info->m_playerInfoRectTfmArray[1]->anchoredPosition().x, 300);
+
+    info->UpdateValues(1, 4);
+    info->UpdateValues(2, 9);  // no third side
+    EXPECT_EQ(info->scores(), (std::array<int, 2>{0, 4}));
+    EXPECT_EQ(info->m_scoreTextArray[1]->text(), "4");
+    EXPECT_EQ(info->m_scoreTextArray[0]->text(), "0");
 }
 
 class CrowdCounterTest : public UiSceneFixture {

@@ -59,37 +59,43 @@ TEST(MainPanel, ShowsTheSavedPlayerKeysAndTheButtonsTheConfigurationAllows) {
 TEST(MainPanel, TheWorldStripShowsTheCurrentWorldAndBlinksTheCurrentLevel) {
     ScreensFixture f;
     LevelProgressionContainer& strip = *f.panel()->m_levelProgressionContainer;
-    ASSERT_EQ(strip.m_levelCountPerWorld, 4);
-    ASSERT_EQ(strip.m_bonusLevelIndex, 1);
-    ASSERT_EQ(strip.m_fillImgArray.size(), 4u);
+    // The shipped strip: one cell per level of a theme, the last one the bonus level.
+    ASSERT_EQ(strip.m_levelCountPerWorld, 5);
+    ASSERT_EQ(strip.m_bonusLevelIndex, 4);
+    ASSERT_EQ(strip.m_fillImgArray.size(), 5u);
     const auto& pictures = strip.m_worldPreviewSpriteArray;
     ASSERT_EQ(pictures.size(), 2u);
     const engine::Color done = strip.m_fillColors[0], current = strip.m_fillColors[1], ahead = strip.m_fillColors[3];
     struct Case {
-        int levelsDone;
+        int perWorld, bonus, levelsDone;
         int currentCell;
         std::size_t worldPicture, nextPicture;
     };
-    // d = 5, n = 4: world 1, second cell. d = 8 and d = 4: the first cell of a new world blinks and
-    // the pictures move one on (two pictures: they alternate).
-    for (const Case c : {Case{5, 1, 1, 0}, Case{8, 0, 0, 1}, Case{4, 0, 1, 0}, Case{3, 3, 0, 1}}) {
-        SCOPED_TRACE(c.levelsDone);
+    // n = 4, d = 5 (the component's defaults, bonus cell 1): world 1, the second cell, which is also
+    // the bonus cell. d a multiple of n: the first cell of a new world blinks and the pictures move
+    // one on (two pictures: they alternate). The shipped five per world.
+    const Case cases[] = {{4, 1, 5, 1, 1, 0}, {4, 1, 8, 0, 0, 1}, {4, 1, 4, 0, 1, 0},
+                          {4, 1, 3, 3, 0, 1}, {5, 4, 5, 0, 1, 0}, {5, 4, 9, 4, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.perWorld << " d " << c.levelsDone);
+        strip.m_levelCountPerWorld = c.perWorld;
+        strip.m_bonusLevelIndex = c.bonus;
         strip.UpdateProgress(c.levelsDone);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const auto idx = static_cast<std::size_t>(i);
             const engine::Color want = i < c.currentCell ? done : i > c.currentCell ? ahead : current;
             EXPECT_EQ(strip.m_fillImgArray[idx]->color(), want) << "cell " << i;
             EXPECT_EQ(strip.m_levelLayoutElementArray[idx]->preferredWidthValue,
-                      i == 1 ? LevelProgressionContainer::kBonusCellWidth : LevelProgressionContainer::kCellWidth);
-            EXPECT_EQ(strip.m_bonusIconGOArray[idx]->activeSelf(), i == 1);
-            EXPECT_EQ(strip.m_strokeImgArray[idx]->sprite(), strip.m_strokeSpriteArray[i == 1 ? 1 : 0]);
+                      i == c.bonus ? LevelProgressionContainer::kBonusCellWidth : LevelProgressionContainer::kCellWidth);
+            EXPECT_EQ(strip.m_bonusIconGOArray[idx]->activeSelf(), i == c.bonus);
+            EXPECT_EQ(strip.m_strokeImgArray[idx]->sprite(), strip.m_strokeSpriteArray[i == c.bonus ? 1 : 0]);
         }
         EXPECT_EQ(strip.m_worldPreviewImgArray[0]->sprite(), pictures[c.worldPicture]);
         EXPECT_EQ(strip.m_worldPreviewImgArray[1]->sprite(), pictures[c.nextPicture]);
         EXPECT_TRUE(strip.colorBlinkTween().IsActive());
     }
     // The blink runs on (0.7 s each way) and only on the current cell.
-    strip.UpdateProgress(5);
+    strip.UpdateProgress(6);
     f.h.Seconds(0.7);
     EXPECT_TRUE(Near(strip.m_fillImgArray[1]->color(), strip.m_fillColors[2]));
     EXPECT_EQ(strip.m_fillImgArray[0]->color(), done);
@@ -113,7 +119,7 @@ TEST(MainPanel, AFaultyStripLayoutIsReportedOnceAndThatPartLeftAlone) {
     EXPECT_EQ(strip.m_fillImgArray[2]->color(), before) << "the cells keep their colours";
     EXPECT_EQ(strip.m_worldPreviewImgArray[0]->sprite(), picture);
     // The rest of the strip still follows the progress.
-    EXPECT_TRUE(strip.m_bonusIconGOArray[1]->activeSelf());
+    EXPECT_TRUE(strip.m_bonusIconGOArray[4]->activeSelf());
     f.h.Seconds(0.5);
     EXPECT_EQ(f.ui()->currentPanel(), f.panel());
 }
@@ -178,6 +184,27 @@ TEST(MainPanel, ShopAndSettingsOpenNothingYetAndSayWhy) {
     EXPECT_EQ(f.ui()->currentPanel(), panel);
     EXPECT_EQ(f.ui()->activePopup(), nullptr);
     EXPECT_EQ(f.gm().gameState(), State::InMenu);
+}
+
+}  // namespace Quillo::test::mainpanel
+
+namespace Quillo::test::mainpanel {
+
+// The daily gift's turn comes when the panel has finished showing, only with the gift enabled and
+// due. Its popup is not in this build: the hook says so and keeps the day's gift (no stamp).
+TEST(MainPanel, TheDailyGiftHookRunsWhenTheShowEndsAndKeepsTheGift) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        ScreensFixture f([enabled](GameHarness& h) { h.content.config->application.enableDailyGift = enabled; });
+        ASSERT_TRUE(f.h.datas().hasDailyGiftAvailable());
+        engine::LogCapture log;
+        f.panel()->ShowPanel(0, false);
+        f.h.Seconds(0.4);
+        EXPECT_EQ(log.Count("daily gift"), 0) << "still showing";
+        f.h.Seconds(0.3);
+        EXPECT_EQ(log.Count("MainPanel - the daily gift waits for the item-unlock popup"), enabled ? 1 : 0);
+        EXPECT_EQ(f.h.datas().lastDailyGiftDate(), 0u);
+    }
 }
 
 }  // namespace Quillo::test::mainpanel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Event.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Level.h"
 #include "game/elements/Trap.h"
 #include "game/screens/LosePopup.h"
@@ -41,6 +42,9 @@ TEST(ScreensFlow, BootSlideLoseOnATrapReviveTheSameRunAndFinish) {
     f.h.Seconds(1.0);
     ASSERT_TRUE(popup->m_reviveFakeRVBtn->gameObject()->activeInHierarchy()) << "a first loss revives for free";
     HudFixture::Tap(popup->m_reviveFakeRVBtn.get());
+    // The back key while the popup slides away after the revive does not undo it.
+    f.h.Seconds(0.7);
+    engine::ui::EventSystem::Get().InjectKey(engine::ui::UIKey::Back);
     f.h.Seconds(1.0);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
     EXPECT_EQ(f.gm().gameState(), State::InGame);
