@@ -250,5 +250,6 @@ int main(int argc, char** argv) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);
         return 1;
     }
-    return 0;
+    // A session whose progress did not reach the disk must not look like a clean run to a launcher.
+    return Quillo::ApplicationManager::lastSaveFailed() ? 1 : 0;
 }

@@ -1,6 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/Time.h"
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -12,6 +16,11 @@ struct LogState {
     LogLevel consoleLevel = LogLevel::Info;
     bool consoleEnabled = true;
     std::shared_ptr<spdlog::logger> logger;
+    struct Repeat {
+        double lastWritten = 0;
+        int leftOut = 0;
+    };
+    std::map<std::string, Repeat, std::less<>> repeats;
 };
 
 LogState& State() {
@@ -39,6 +48,32 @@ void Log::Write(LogLevel level, std::string_view text) {
         case LogLevel::Error: s.logger->error("error: {}", text); break;
     }
 }
+
+void Log::ErrorOncePerMinute(std::string_view key, std::string_view text) {
+    constexpr double kQuiet = 60.0;
+    const double now = Time::realtimeSinceStartup();
+    auto& repeats = State().repeats;
+    auto it = repeats.find(key);
+    if (it == repeats.end()) {
+        repeats.emplace(std::string(key), LogState::Repeat{now, 0});
+        Error(text);
+        return;
+    }
+    LogState::Repeat& r = it->second;
+    // A clock that went back (a new game in the same process) starts a new minute.
+    if (now >= r.lastWritten && now - r.lastWritten < kQuiet) {
+        ++r.leftOut;
+        return;
+    }
+    if (r.leftOut > 0) {
+        Error(fmt::format("{} (and {} more time{} in the last minute)", text, r.leftOut, r.leftOut == 1 ? "" : "s"));
+    } else {
+        Error(text);
+    }
+    r = {now, 0};
+}
+
+void Log::ResetRepeats() { State().repeats.clear(); }
 
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }

@@ -30,6 +30,13 @@ public:
     template <typename... A>
     static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
+    // For a fault that can recur every frame or every save: the first line of `key` is written, and
+    // further ones within a minute (of real time since start) are only counted; the next line after
+    // the minute says how many were left out.
+    static void ErrorOncePerMinute(std::string_view key, std::string_view text);
+    // Forgets what ErrorOncePerMinute has seen (tests start many games in one process).
+    static void ResetRepeats();
+
     // Lines below this level are not printed (they are still captured).
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool enabled);

@@ -1,9 +1,20 @@
 #include "engine/core/Object.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace detail {
+void DeadRefAccess(const char* where) {
+    std::fprintf(stderr, "engine::Ref: dereferenced a handle whose object is null or destroyed (%s)\n", where);
+    std::fflush(stderr);
+    std::abort();
+}
+}  // namespace detail
 
 Object::Object() : m_life(std::make_shared<LifeToken>()) {}
 

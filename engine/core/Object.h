@@ -40,6 +40,11 @@ private:
     std::shared_ptr<LifeToken> m_life;
 };
 
+namespace detail {
+// Stops the program with a message naming the handle's type: a dead handle was dereferenced.
+[[noreturn]] void DeadRefAccess(const char* where);
+}  // namespace detail
+
 template <typename T>
 class Ref {
 public:
@@ -50,8 +55,9 @@ public:
     Ref(const Ref<U>& o) : m_ptr(o.get()), m_life(o.get() ? o.get()->lifeToken() : nullptr) {}
 
     T* get() const { return (m_life && m_life->alive) ? m_ptr : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Debug builds stop with a clear message when the target is gone; test with `if (ref)` first.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() {
         m_ptr = nullptr;
@@ -63,6 +69,14 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
+    T* Checked() const {
+        T* p = get();
+#ifndef NDEBUG
+        if (!p) detail::DeadRefAccess(__PRETTY_FUNCTION__);
+#endif
+        return p;
+    }
+
     T* m_ptr = nullptr;
     std::shared_ptr<LifeToken> m_life;
 };

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -72,11 +74,26 @@ fs::path FolderOf(const fs::path& path) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
+// ".<name>.tmp-": what every temporary file of a target starts with; the writer's process id follows.
+std::string TempPrefixFor(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
 // Same folder as the target so that the final rename never crosses file systems.
 fs::path TempPathFor(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    return FolderOf(target) / fmt::format(".{}.tmp-{}-{}", target.filename().string(), ::getpid(), counter++);
+    return FolderOf(target) / fmt::format("{}{}-{}", TempPrefixFor(target), ::getpid(), counter++);
 }
+
+// The writer's process id of a temporary file name "<prefix><pid>-<n>", or 0 when it is not one.
+pid_t TempWriter(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return 0;
+    name.remove_prefix(prefix.size());
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-') return 0;
+    return static_cast<pid_t>(pid);
+}
+
+bool ProcessRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -167,11 +184,10 @@ std::string UtcStamp() {
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::optional<fs::path>& backupPath) {
     auto report = [&](const Failure& f) {
-        if (f.err != 0) {
-            Log::ErrorF("could not write {}: {}: {}", path.string(), f.what, ErrorText(f.err));
-        } else {
-            Log::ErrorF("could not write {}: {}", path.string(), f.what);
-        }
+        // A full disk or a read-only folder fails every save alike: once a minute is enough.
+        const std::string text = f.err != 0 ? fmt::format("could not write {}: {}: {}", path.string(), f.what, ErrorText(f.err))
+                                            : fmt::format("could not write {}: {}", path.string(), f.what);
+        Log::ErrorOncePerMinute("write " + path.string(), text);
         return false;
     };
 
@@ -255,6 +271,20 @@ bool DeleteFile(const fs::path& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     Log::ErrorF("could not delete {}: {}", path.string(), ErrorText(errno));
     return false;
+}
+
+int RemoveStaleTempFiles(const fs::path& target) {
+    const fs::path folder = FolderOf(target);
+    const std::string prefix = TempPrefixFor(target);
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const pid_t writer = TempWriter(it->path().filename().string(), prefix);
+        if (writer == 0 || (writer != ::getpid() && ProcessRunning(writer))) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) Log::InfoF("removed {} unfinished temporary file{} of {}", removed, removed == 1 ? "" : "s", target.string());
+    return removed;
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) { Hook() = std::move(hook); }

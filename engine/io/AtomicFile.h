@@ -36,6 +36,11 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
 // Removes the file. True when it is gone afterwards, including when it never existed.
 bool DeleteFile(const std::filesystem::path& path);
 
+// Removes the temporary files that writes of `target` left behind when their process died
+// mid-write: those whose writer process is no longer running, and this process's own (so call it
+// before this process starts writing `target`). Returns how many were removed.
+int RemoveStaleTempFiles(const std::filesystem::path& target);
+
 // Test seam: the steps of WriteFileAtomic, in order. A hook installed with SetAtomicWriteHook is
 // called before each step; returning false makes that step fail as an I/O error would, and a hook
 // may also end the process there to simulate a crash.

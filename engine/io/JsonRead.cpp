@@ -14,10 +14,7 @@
 #include "engine/math/Gradient.h"
 
 namespace engine::io {
-namespace {
-
-// What the value was, short enough for one log line.
-std::string Describe(const JsonReader::Json& j) {
+std::string DescribeJson(const JsonReader::Json& j) {
     switch (j.type()) {
         case nlohmann::json::value_t::object: return "an object";
         case nlohmann::json::value_t::array: return "an array";
@@ -30,7 +27,7 @@ std::string Describe(const JsonReader::Json& j) {
     return text;
 }
 
-bool ToInt(const JsonReader::Json& j, int& out) {
+bool JsonToInt(const JsonReader::Json& j, int& out) {
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
         if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
@@ -46,7 +43,33 @@ bool ToInt(const JsonReader::Json& j, int& out) {
     return false;
 }
 
-}  // namespace
+bool JsonToFloat(const JsonReader::Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool JsonToUint64(const JsonReader::Json& j, std::uint64_t& out) {
+    if (j.is_number_unsigned()) {
+        out = j.get<std::uint64_t>();
+        return true;
+    }
+    if (j.is_number_integer() && j.get<std::int64_t>() >= 0) {
+        out = static_cast<std::uint64_t>(j.get<std::int64_t>());
+        return true;
+    }
+    return false;
+}
+
+bool JsonToUint32(const JsonReader::Json& j, std::uint32_t& out) {
+    std::uint64_t v = 0;
+    if (!JsonToUint64(j, v) || v > std::numeric_limits<std::uint32_t>::max()) return false;
+    out = static_cast<std::uint32_t>(v);
+    return true;
+}
+
 
 bool JsonReader::Parse(std::string_view text, std::string_view file, Json& out) {
     try {
@@ -94,7 +117,7 @@ JsonReader::JsonReader(const Json& object, std::string file, std::string path)
 JsonReader::JsonReader(const Json* object, std::string file, std::string path, std::shared_ptr<int> errors)
     : m_object(object), m_file(std::move(file)), m_path(std::move(path)), m_errors(std::move(errors)) {
     if (m_object->is_object()) return;
-    const std::string got = Describe(*m_object);
+    const std::string got = DescribeJson(*m_object);
     m_object = nullptr;
     ++*m_errors;
     if (m_path.empty()) {
@@ -128,7 +151,7 @@ bool JsonReader::Read(std::string_view key, bool& field) {
     const Json* j = Find(key);
     if (!j) return false;
     if (!j->is_boolean()) {
-        Error(key, fmt::format("expected true or false, got {}", Describe(*j)));
+        Error(key, fmt::format("expected true or false, got {}", DescribeJson(*j)));
         return false;
     }
     field = j->get<bool>();
@@ -138,9 +161,9 @@ bool JsonReader::Read(std::string_view key, bool& field) {
 bool JsonReader::Read(std::string_view key, int& field) {
     const Json* j = Find(key);
     if (!j) return false;
-    if (!ToInt(*j, field)) {
-        Error(key, j->is_number_integer() ? fmt::format("{} is out of the integer range", Describe(*j))
-                                          : fmt::format("expected an integer, got {}", Describe(*j)));
+    if (!JsonToInt(*j, field)) {
+        Error(key, j->is_number_integer() ? fmt::format("{} is out of the integer range", DescribeJson(*j))
+                                          : fmt::format("expected an integer, got {}", DescribeJson(*j)));
         return false;
     }
     return true;
@@ -150,29 +173,24 @@ bool JsonReader::Read(std::string_view key, float& field) {
     const Json* j = Find(key);
     if (!j) return false;
     if (!j->is_number()) {
-        Error(key, fmt::format("expected a number, got {}", Describe(*j)));
+        Error(key, fmt::format("expected a number, got {}", DescribeJson(*j)));
         return false;
     }
-    const double d = j->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-        Error(key, fmt::format("{} is out of the float range", Describe(*j)));
+    if (!JsonToFloat(*j, field)) {
+        Error(key, fmt::format("{} is out of the float range", DescribeJson(*j)));
         return false;
     }
-    field = static_cast<float>(d);
     return true;
 }
 
 bool JsonReader::Read(std::string_view key, std::uint64_t& field) {
     const Json* j = Find(key);
     if (!j) return false;
-    if (j->is_number_unsigned()) {
-        field = j->get<std::uint64_t>();
-        return true;
-    }
+    if (JsonToUint64(*j, field)) return true;
     if (j->is_number_integer()) {
-        Error(key, fmt::format("must not be negative, got {}", Describe(*j)));
+        Error(key, fmt::format("must not be negative, got {}", DescribeJson(*j)));
     } else {
-        Error(key, fmt::format("expected a non-negative integer, got {}", Describe(*j)));
+        Error(key, fmt::format("expected a non-negative integer, got {}", DescribeJson(*j)));
     }
     return false;
 }
@@ -181,7 +199,7 @@ bool JsonReader::Read(std::string_view key, std::string& field) {
     const Json* j = Find(key);
     if (!j) return false;
     if (!j->is_string()) {
-        Error(key, fmt::format("expected a string, got {}", Describe(*j)));
+        Error(key, fmt::format("expected a string, got {}", DescribeJson(*j)));
         return false;
     }
     field = j->get<std::string>();
@@ -192,13 +210,13 @@ bool JsonReader::Read(std::string_view key, std::vector<int>& field) {
     const Json* j = Find(key);
     if (!j) return false;
     if (!j->is_array()) {
-        Error(key, fmt::format("expected an array of integers, got {}", Describe(*j)));
+        Error(key, fmt::format("expected an array of integers, got {}", DescribeJson(*j)));
         return false;
     }
     std::vector<int> values(j->size());
     for (std::size_t i = 0; i < j->size(); ++i) {
-        if (!ToInt((*j)[i], values[i])) {
-            Error(fmt::format("{}[{}]", key, i), fmt::format("expected an integer, got {}", Describe((*j)[i])));
+        if (!JsonToInt((*j)[i], values[i])) {
+            Error(fmt::format("{}[{}]", key, i), fmt::format("expected an integer, got {}", DescribeJson((*j)[i])));
             return false;
         }
     }
@@ -228,6 +246,37 @@ bool JsonReader::Read(std::string_view key, Gradient& field) {
     return true;
 }
 
+namespace {
+template <typename T>
+bool Within(JsonReader& r, std::string_view key, T& field, T min, T max) {
+    if (field >= min && field <= max) return true;
+    const T nearest = field < min ? min : max;
+    r.Error(key, fmt::format("{} is out of range [{}, {}]; {} is used", field, min, max, nearest));
+    field = nearest;
+    return false;
+}
+}  // namespace
+
+bool JsonReader::KeepInRange(std::string_view key, float& field, float min, float max) {
+    return Within(*this, key, field, min, max);
+}
+
+bool JsonReader::KeepInRange(std::string_view key, int& field, int min, int max) {
+    return Within(*this, key, field, min, max);
+}
+
+bool JsonReader::ReadInRange(std::string_view key, float& field, float min, float max) {
+    if (!Read(key, field)) return false;
+    KeepInRange(key, field, min, max);
+    return true;
+}
+
+bool JsonReader::ReadInRange(std::string_view key, int& field, int min, int max) {
+    if (!Read(key, field)) return false;
+    KeepInRange(key, field, min, max);
+    return true;
+}
+
 bool JsonReader::ReadName(std::string_view key, const std::vector<std::string_view>& names, int& index) {
     const Json* j = Find(key);
     if (!j) return false;
@@ -241,7 +290,7 @@ bool JsonReader::ReadName(std::string_view key, const std::vector<std::string_vi
     }
     std::string choices;
     for (std::string_view n : names) choices += fmt::format("{}\"{}\"", choices.empty() ? "" : ", ", n);
-    Error(key, fmt::format("expected one of {}, got {}", choices, Describe(*j)));
+    Error(key, fmt::format("expected one of {}, got {}", choices, DescribeJson(*j)));
     return false;
 }
 

@@ -10,8 +10,10 @@
 //   if (auto s = r.Child("game")) { s->Read("roadWidth", game.roadWidth); s->ReportUnknownKeys(); }
 //   r.ReportUnknownKeys();
 //
-// Number rules: an int field takes an integer within int range; a float field also takes an integer;
-// a uint64 field takes a non-negative integer. Anything else is a type error.
+// Number rules (the free functions below, used by every reader of outside JSON): an int field takes an
+// integer within int range; a float field takes any number a float can hold (an integer too, never
+// infinity); an unsigned field takes a non-negative integer within its range. Anything else is a type
+// error.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -29,6 +31,13 @@ class Gradient;
 }  // namespace engine
 
 namespace engine::io {
+
+bool JsonToInt(const nlohmann::ordered_json& j, int& out);
+bool JsonToFloat(const nlohmann::ordered_json& j, float& out);
+bool JsonToUint32(const nlohmann::ordered_json& j, std::uint32_t& out);
+bool JsonToUint64(const nlohmann::ordered_json& j, std::uint64_t& out);
+// What a value was, short enough for one log line ("1e+30", "\"two\"", "an object").
+std::string DescribeJson(const nlohmann::ordered_json& j);
 
 class JsonReader {
 public:
@@ -63,6 +72,14 @@ public:
     bool Read(std::string_view key, std::vector<int>& field);
     bool Read(std::string_view key, AnimationCurve& field);
     bool Read(std::string_view key, Gradient& field);
+    // As Read, then keeps the value within [min, max]: a value outside is reported with the file and
+    // key and the nearest bound is used.
+    bool ReadInRange(std::string_view key, float& field, float min, float max);
+    bool ReadInRange(std::string_view key, int& field, int min, int max);
+    // The same check on a value already read (whose range depends on another key): reported and
+    // set to the nearest bound when outside. Returns whether it was inside.
+    bool KeepInRange(std::string_view key, float& field, float min, float max);
+    bool KeepInRange(std::string_view key, int& field, int min, int max);
 
     // An enumeration written as one of its names, e.g. "Bottom".
     template <typename E>

@@ -71,7 +71,10 @@ bool Paths::EnsureDir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!ec && fs::is_directory(dir, ec)) return true;
-    Log::ErrorF("could not create folder {}: {}", dir.string(), ec ? ec.message() : "a file of that name is in the way");
+    // Every path query comes here: a folder that cannot be made is reported once a minute.
+    Log::ErrorOncePerMinute("folder " + dir.string(),
+                            fmt::format("could not create folder {}: {}", dir.string(),
+                                        ec ? ec.message() : "a file of that name is in the way"));
     return false;
 }
 

@@ -161,25 +161,14 @@ void World::DestroyNow(Object* o) {
             g->m_destroyed = true;
             for (std::size_t i = 0; i < g->m_components.size(); ++i) {
                 Component* c = g->m_components[i].get();
-                if (c->m_destroyed) continue;
-                if (c->m_onEnableCalled) {
-                    c->m_onEnableCalled = false;
-                    c->OnDisable();
-                }
-                StopRoutinesOf(c);
+                if (!c->m_destroyed) DisableForDestroy(c);
             }
             g->m_cachedActive = false;
         }
         for (GameObject* g : subtree) {
             for (std::size_t i = 0; i < g->m_components.size(); ++i) {
                 Component* c = g->m_components[i].get();
-                if (c->m_destroyed) continue;
-                c->m_destroyed = true;
-                if (c->m_awoken) c->OnDestroy();
-                c->subscriptions.Clear();
-                StopRoutinesOf(c);
-                Unregister(c);
-                c->MarkDead();
+                if (!c->m_destroyed) FinishDestroy(c);
             }
         }
         Transform* parent = go->transform()->parent();
@@ -192,17 +181,10 @@ void World::DestroyNow(Object* o) {
     }
     if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->m_destroyed) return;
-        if (c->m_onEnableCalled) {
-            c->m_onEnableCalled = false;
-            c->OnDisable();
-        }
-        c->m_destroyed = true;
-        StopRoutinesOf(c);
-        if (c->m_awoken) c->OnDestroy();
-        c->subscriptions.Clear();
-        StopRoutinesOf(c);
-        Unregister(c);
-        c->MarkDead();
+        DisableForDestroy(c);
+        // OnDisable may already have destroyed it.
+        if (c->m_destroyed) return;
+        FinishDestroy(c);
         GameObject* g = c->m_gameObject;
         auto it = std::find_if(g->m_components.begin(), g->m_components.end(), [&](auto& p) { return p.get() == c; });
         if (it != g->m_components.end()) {
@@ -210,6 +192,24 @@ void World::DestroyNow(Object* o) {
             g->m_components.erase(it);
         }
     }
+}
+
+void World::DisableForDestroy(Component* c) {
+    if (c->m_onEnableCalled) {
+        c->m_onEnableCalled = false;
+        c->OnDisable();
+    }
+    StopRoutinesOf(c);
+}
+
+void World::FinishDestroy(Component* c) {
+    c->m_destroyed = true;
+    if (c->m_awoken) c->OnDestroy();
+    c->subscriptions.Clear();
+    // OnDestroy may have started routines of its own.
+    StopRoutinesOf(c);
+    Unregister(c);
+    c->MarkDead();
 }
 
 void World::Bury(std::unique_ptr<GameObject> go) { m_graveObjects.push_back(std::move(go)); }

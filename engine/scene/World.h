@@ -98,6 +98,10 @@ public:
     void QueueStart(Component* c);
     void ScheduleDestroy(Object* o, double atGameTime);
     void DestroyNow(Object* o);
+    // The two steps of every component teardown: disable (OnDisable, routines stopped), then finish
+    // (OnDestroy, subscriptions dropped, unregistered, handles cleared).
+    void DisableForDestroy(Component* c);
+    void FinishDestroy(Component* c);
     void Bury(std::unique_ptr<GameObject> go);
     void Bury(std::unique_ptr<Component> c);
     RoutineHandle StartRoutine(Component* owner, Routine routine);

@@ -288,6 +288,7 @@ bool Preferences::LoadFromText(std::string_view text, std::string_view source) {
 }
 
 bool Preferences::Load() {
+    io::RemoveStaleTempFiles(m_file);
     std::error_code ec;
     if (!fs::exists(m_file, ec)) {
         m_entries.clear();

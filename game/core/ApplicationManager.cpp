@@ -1,13 +1,11 @@
 #include "game/core/ApplicationManager.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <fmt/format.h>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Saturating.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/services/Device.h"
@@ -58,9 +56,8 @@ void ChangeBalance(std::uint64_t (GameDatas::*get)() const, void (GameDatas::*se
     GameDatas* d = ApplicationManager::datas();
     if (!d) return;
     const std::uint64_t balance = (d->*get)();
-    // A gain stops at the top of the range: wrapping round would take the player's coins away.
-    const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - balance;
-    (d->*set)(add ? balance + std::min(value, room) : balance - value);
+    // A balance stops at its ends: a huge reward cannot wrap it to nothing, nor a spend below zero.
+    (d->*set)(add ? engine::SaturatingAdd(balance, value) : engine::SaturatingSub(balance, value));
     ApplicationManager::SaveGameDatas();
     changed.Raise((d->*get)());
 }
@@ -132,6 +129,7 @@ void ApplicationManager::ResetStatics() {
     s_newDay = false;
     m_timeBeforeSave = 0;
     s_currentCulture = nullptr;
+    s_lastSaveFailed = false;
     RewardLog::Clear();
 }
 
@@ -179,7 +177,7 @@ engine::Routine ApplicationManager::LoadRoutine() {
         }
     }
 
-    m_gameDatas->SetSessionCount(m_gameDatas->sessionCount() + 1);
+    m_gameDatas->SetSessionCount(engine::SaturatingAdd(m_gameDatas->sessionCount(), 1u));
     m_gameDatas->LoadSettings();
 
     const int fps = m_gameConfig ? m_gameConfig->application.targetFrameRate : 60;
@@ -224,7 +222,9 @@ void ApplicationManager::OnApplicationPause(bool paused) {
 void ApplicationManager::OnApplicationQuit() {
     if (s_singleton.get() != this) return;
     if (!oeNeedToBeClaimed) SetupOffineEarningValues();
-    if (m_gameDatas) m_gameDatas->SaveDatas();
+    // The last chance to keep this session: the process reports it when it was lost.
+    s_lastSaveFailed = m_gameDatas && !m_gameDatas->SaveDatas();
+    if (s_lastSaveFailed) Log::Error("ApplicationManager - the progress could not be saved at quit");
 }
 
 void ApplicationManager::OnDestroy() {
@@ -244,7 +244,7 @@ void ApplicationManager::CheckAppLaunchTimes() {
     if (DayOfYear(lastQuit) != DayOfYear(now)) s_newDay = true;
     const int diff = DayOfYear(now) - DayOfYear(lastLaunch);
     if (diff == 1) {
-        d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+        d.SetConsecutiveDaysLaunches(engine::SaturatingAdd(d.consecutiveDaysLaunches(), 1u));
     } else if (diff > 1) {
         d.SetConsecutiveDaysLaunches(1);
     }

@@ -57,6 +57,8 @@ public:
     static TimeSpan timeSinceFirstLaunch() { return s_timeSinceFirstLaunch; }
     static const engine::CultureInfo* currentCulture() { return s_currentCulture; }
     static float timeBeforeSave() { return m_timeBeforeSave; }
+    // The save at quit did not reach the disk (the process exits with an error then).
+    static bool lastSaveFailed() { return s_lastSaveFailed; }
 
     static inline bool canTakeOfflineEarning = true;
     static inline bool oeNeedToBeClaimed = false;
@@ -111,6 +113,7 @@ private:
     static inline bool s_newDay = false;
     static inline float m_timeBeforeSave = 0;
     static inline const engine::CultureInfo* s_currentCulture = nullptr;
+    static inline bool s_lastSaveFailed = false;
 };
 
 }  // namespace Quillo

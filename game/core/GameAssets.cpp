@@ -99,7 +99,8 @@ struct Reader {
 
 namespace {
 
-// Themes live in "themes/<name>.json" beside the catalogue. A missing file leaves the defaults.
+// Themes live in "themes/<name>.json" beside the catalogue. A missing file is reported and leaves
+// the defaults.
 void LoadTheme(ThemeProfile& theme, const std::string& catalogueFile) {
     bool plain = !theme.name.empty();
     for (char c : theme.name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
@@ -109,7 +110,11 @@ void LoadTheme(ThemeProfile& theme, const std::string& catalogueFile) {
     }
     const auto dir = std::filesystem::path(catalogueFile).parent_path();
     const std::string file = (dir / "themes" / (theme.name + ".json")).string();
-    if (!engine::io::FileExists(file)) return;
+    if (!engine::io::FileExists(file)) {
+        engine::Log::Error("GameAssets - the theme file " + file + " of theme \"" + theme.name +
+                           "\" is missing; the theme keeps its default colours, sky and scenery");
+        return;
+    }
     engine::io::JsonReader::Json root;
     if (!engine::io::JsonReader::ParseFile(file, root)) return;
     engine::io::JsonReader r(root, file);

@@ -13,7 +13,7 @@ using engine::io::JsonReader;
 
 void ReadSection(JsonReader& r, GameConfig::ApplicationConfig& s) {
     r.Read("version", s.version);
-    r.Read("targetFrameRate", s.targetFrameRate);
+    r.ReadInRange("targetFrameRate", s.targetFrameRate, 15, 240);
     r.Read("splashScreenDuration", s.splashScreenDuration);
     r.Read("enableShop", s.enableShop);
     r.Read("enableSettings", s.enableSettings);
@@ -44,30 +44,32 @@ void ReadSection(JsonReader& r, GameConfig::AdsSettings& s) {
     r.Read("rewardedVideoTestAdUnit", s.rewardedVideoTestAdUnit);
 }
 
+// Values that drive the run have ranges: past them a run never ends, is won at once or is lost at
+// every step. Out of range is reported and the nearest valid value used.
 void ReadSection(JsonReader& r, GameConfig::GameSettings& s) {
-    r.Read("roadWidth", s.roadWidth);
+    r.ReadInRange("roadWidth", s.roadWidth, 1.0f, 20.0f);
     r.Read("useBorderWalls", s.useBorderWalls);
-    r.Read("borderWallsWidth", s.borderWallsWidth);
-    r.Read("borderWallsHeight", s.borderWallsHeight);
-    r.Read("levelStretchMultiplier", s.levelStretchMultiplier);
-    r.Read("finisherRoadDist", s.finisherRoadDist);
+    r.ReadInRange("borderWallsWidth", s.borderWallsWidth, 0.0f, 5.0f);
+    r.ReadInRange("borderWallsHeight", s.borderWallsHeight, 0.0f, 10.0f);
+    r.ReadInRange("levelStretchMultiplier", s.levelStretchMultiplier, 0.1f, 10.0f);
+    r.ReadInRange("finisherRoadDist", s.finisherRoadDist, 0.0f, 200.0f);
     r.Read("finisherRoadWidthCurve", s.finisherRoadWidthCurve);
     r.Read("finisherRoadLeftWidthCurve", s.finisherRoadLeftWidthCurve);
     r.Read("finisherRoadRightWidthCurve", s.finisherRoadRightWidthCurve);
     r.Read("useFinisherBorderWalls", s.useFinisherBorderWalls);
-    r.Read("playerSpeed", s.playerSpeed);
-    r.Read("camSmoothDamp", s.camSmoothDamp);
+    r.ReadInRange("playerSpeed", s.playerSpeed, 1.0f, 100.0f);
+    r.ReadInRange("camSmoothDamp", s.camSmoothDamp, 0.0f, 10.0f);
     r.Read("obstaclesInstantKillPlayer", s.obstaclesInstantKillPlayer);
-    r.Read("playerLifepoints", s.playerLifepoints);
-    r.Read("sensibility", s.sensibility);
-    r.Read("moveHorizontalSmoothDamp", s.moveHorizontalSmoothDamp);
-    r.Read("rotateYSmoothDamp", s.rotateYSmoothDamp);
-    r.Read("feverSpeedMultiplier", s.feverSpeedMultiplier);
-    r.Read("countToFillFever", s.countToFillFever);
-    r.Read("feverDuration", s.feverDuration);
-    r.Read("retryInvincibleTime", s.retryInvincibleTime);
-    r.Read("colorChangeDuration", s.colorChangeDuration);
-    r.Read("crushDuration", s.crushDuration);
+    r.ReadInRange("playerLifepoints", s.playerLifepoints, 1, 1000);
+    r.ReadInRange("sensibility", s.sensibility, 0.01f, 100.0f);
+    r.ReadInRange("moveHorizontalSmoothDamp", s.moveHorizontalSmoothDamp, 0.0f, 10.0f);
+    r.ReadInRange("rotateYSmoothDamp", s.rotateYSmoothDamp, 0.0f, 10.0f);
+    r.ReadInRange("feverSpeedMultiplier", s.feverSpeedMultiplier, 0.1f, 5.0f);
+    r.ReadInRange("countToFillFever", s.countToFillFever, 1.0f, 1000.0f);
+    r.ReadInRange("feverDuration", s.feverDuration, 0.0f, 120.0f);
+    r.ReadInRange("retryInvincibleTime", s.retryInvincibleTime, 0.0f, 60.0f);
+    r.ReadInRange("colorChangeDuration", s.colorChangeDuration, 0.0f, 10.0f);
+    r.ReadInRange("crushDuration", s.crushDuration, 0.0f, 10.0f);
 }
 
 void ReadSection(JsonReader& r, GameConfig::UISettings& s) {
@@ -103,7 +105,7 @@ void ReadSection(JsonReader& r, GameConfig::ProgressionSettings& s) {
 
 void ReadSection(JsonReader& r, GameConfig::ThemeSettings& s) {
     r.Read("selectedTheme", s.selectedTheme);
-    r.Read("levelCountBeforeNewTheme", s.levelCountBeforeNewTheme);
+    r.ReadInRange("levelCountBeforeNewTheme", s.levelCountBeforeNewTheme, 1, 1000);
 }
 
 template <typename Section>

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "game/core/GameConfig.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonRead.h"
 #include "engine/io/NrbfString.h"
 #include "engine/io/Paths.h"
 #include "engine/services/Preferences.h"
@@ -34,70 +35,62 @@ double ShortestDouble(float f) {
     return d;
 }
 
-template <typename T>
-bool ReadUnsigned(const nlohmann::json& v, T& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > std::numeric_limits<T>::max()) return false;
-        out = static_cast<T>(u);
-        return true;
-    }
-    const auto i = v.get<std::int64_t>();
-    if (i < 0 || static_cast<std::uint64_t>(i) > std::numeric_limits<T>::max()) return false;
-    out = static_cast<T>(i);
-    return true;
-}
+using Json = nlohmann::ordered_json;
+using engine::io::DescribeJson;
 
-bool ReadInt(const nlohmann::json& v, int& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-        out = static_cast<int>(u);
-        return true;
-    }
-    const auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(i);
-    return true;
-}
-
-bool ReadFloat(const nlohmann::json& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-bool ReadBool(const nlohmann::json& v, bool& out) {
-    if (!v.is_boolean()) return false;
-    out = v.get<bool>();
-    return true;
-}
-
-bool ReadContentList(const nlohmann::json& v, std::vector<GameDatas::SavedDatas::UnlockableContentData>& out) {
+// The unlock list of one content type. A malformed entry or index is dropped alone, with a note;
+// the entry keeps its place so that every later type keeps its own data.
+bool ReadContentList(const Json& v, std::vector<GameDatas::SavedDatas::UnlockableContentData>& out,
+                     std::vector<std::string>& notes) {
     if (!v.is_array()) return false;
     std::vector<GameDatas::SavedDatas::UnlockableContentData> list;
-    for (const auto& e : v) {
-        if (!e.is_object()) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Json& e = v[i];
+        const std::string at = fmt::format("unlockableContentDataList[{}]", i);
         GameDatas::SavedDatas::UnlockableContentData d;
-        if (auto it = e.find("currentUnlockableContentID"); it != e.end() && !ReadInt(*it, d.currentUnlockableContentID))
-            return false;
+        if (!e.is_object()) {
+            notes.push_back(fmt::format("{} {} is not an unlock entry; that type starts from its first content", at,
+                                        DescribeJson(e)));
+            list.push_back(std::move(d));
+            continue;
+        }
+        if (auto it = e.find("currentUnlockableContentID"); it != e.end()) {
+            int id = 0;
+            if (!engine::io::JsonToInt(*it, id) || id < 0) {
+                notes.push_back(fmt::format("{}.currentUnlockableContentID {} is not a content index; 0 is used", at,
+                                            DescribeJson(*it)));
+            } else {
+                d.currentUnlockableContentID = id;
+            }
+        }
         if (auto it = e.find("unlockedContentList"); it != e.end()) {
-            if (!it->is_array()) return false;
-            d.unlockedContentList.clear();
-            for (const auto& n : *it) {
-                int idx = 0;
-                if (!ReadInt(n, idx)) return false;
-                d.unlockedContentList.push_back(idx);
+            if (!it->is_array()) {
+                notes.push_back(fmt::format("{}.unlockedContentList {} is not a list; [0] is used", at, DescribeJson(*it)));
+            } else {
+                d.unlockedContentList.clear();
+                for (std::size_t k = 0; k < it->size(); ++k) {
+                    int idx = 0;
+                    if (engine::io::JsonToInt((*it)[k], idx) && idx >= 0) {
+                        d.unlockedContentList.push_back(idx);
+                    } else {
+                        notes.push_back(fmt::format("{}.unlockedContentList[{}] {} is not a content index; dropped", at, k,
+                                                    DescribeJson((*it)[k])));
+                    }
+                }
             }
         }
         list.push_back(std::move(d));
     }
     out = std::move(list);
     return true;
+}
+
+template <typename T>
+void KeepWithin(const char* key, T& field, T min, T max, std::vector<std::string>& notes) {
+    if (field >= min && field <= max) return;
+    const T nearest = field < min ? min : max;
+    notes.push_back(fmt::format("{} {} is out of range [{}, {}]; {} is used", key, field, min, max, nearest));
+    field = nearest;
 }
 
 float VolumeToDecibels(float volume) { return volume * 80.0f - 80.0f; }
@@ -151,48 +144,75 @@ std::string GameDatas::SavedDatas::ToJson() const {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool GameDatas::SavedDatas::FromJson(const std::string& text, std::string& error, std::vector<std::string>* fieldErrors) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+bool GameDatas::SavedDatas::FromJson(const std::string& text, std::string& error, std::vector<std::string>* notes) {
+    const Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        error = "the text is not JSON";
+        error = "its text is not JSON";
         return false;
     }
     if (!j.is_object()) {
-        error = "the JSON is not an object";
+        error = "its JSON is not an object";
         return false;
     }
-    std::vector<std::string> bad;
-    auto field = [&](const char* key, auto&& reader) {
+    using namespace engine::io;
+    int known = 0;
+    std::vector<std::string> fixes;
+    auto field = [&](const char* key, auto&& read) {
         auto it = j.find(key);
-        if (it != j.end() && !reader(*it)) bad.emplace_back(key);
+        if (it == j.end()) return;
+        ++known;
+        if (!read(*it) && error.empty()) error = fmt::format("field \"{}\" does not fit: {}", key, DescribeJson(*it));
     };
-    field("lastApplicationLaunchTime", [&](auto& v) { return ReadUnsigned(v, lastApplicationLaunchTime); });
-    field("consecutiveDaysLaunches", [&](auto& v) { return ReadUnsigned(v, consecutiveDaysLaunches); });
-    field("lastApplicationQuitTime", [&](auto& v) { return ReadUnsigned(v, lastApplicationQuitTime); });
-    field("firstApplicationLaunchTime", [&](auto& v) { return ReadUnsigned(v, firstApplicationLaunchTime); });
-    field("sessionCount", [&](auto& v) { return ReadUnsigned(v, sessionCount); });
-    field("subscribed", [&](auto& v) { return ReadBool(v, subscribed); });
-    field("lifeTimeCollect", [&](auto& v) { return ReadUnsigned(v, lifeTimeCollect); });
-    field("rateboxShown", [&](auto& v) { return ReadInt(v, rateboxShown); });
-    field("fakeRVRetryUsed", [&](auto& v) { return ReadBool(v, fakeRVRetryUsed); });
-    field("fakeRVclaimMultiplierUsed", [&](auto& v) { return ReadBool(v, fakeRVclaimMultiplierUsed); });
-    field("playerName", [&](auto& v) {
+    auto flag = [](bool& out) {
+        return [&out](const Json& v) {
+            if (!v.is_boolean()) return false;
+            out = v.get<bool>();
+            return true;
+        };
+    };
+    error.clear();
+    field("lastApplicationLaunchTime", [&](const Json& v) { return JsonToUint32(v, lastApplicationLaunchTime); });
+    field("consecutiveDaysLaunches", [&](const Json& v) { return JsonToUint32(v, consecutiveDaysLaunches); });
+    field("lastApplicationQuitTime", [&](const Json& v) { return JsonToUint32(v, lastApplicationQuitTime); });
+    field("firstApplicationLaunchTime", [&](const Json& v) { return JsonToUint32(v, firstApplicationLaunchTime); });
+    field("sessionCount", [&](const Json& v) { return JsonToUint32(v, sessionCount); });
+    field("subscribed", flag(subscribed));
+    field("lifeTimeCollect", [&](const Json& v) { return JsonToUint32(v, lifeTimeCollect); });
+    field("rateboxShown", [&](const Json& v) { return JsonToInt(v, rateboxShown); });
+    field("fakeRVRetryUsed", flag(fakeRVRetryUsed));
+    field("fakeRVclaimMultiplierUsed", flag(fakeRVclaimMultiplierUsed));
+    field("playerName", [&](const Json& v) {
         if (!v.is_string()) return false;
-        playerName = v.template get<std::string>();
+        playerName = v.get<std::string>();
         return true;
     });
-    field("softCurrency", [&](auto& v) { return ReadUnsigned(v, softCurrency); });
-    field("hardCurrency", [&](auto& v) { return ReadUnsigned(v, hardCurrency); });
-    field("keyCount", [&](auto& v) { return ReadInt(v, keyCount); });
-    field("levelGiftProgression", [&](auto& v) { return ReadFloat(v, levelGiftProgression); });
-    field("haveGotFirstChestSkin", [&](auto& v) { return ReadBool(v, haveGotFirstChestSkin); });
-    field("lastDailyGiftDate", [&](auto& v) { return ReadUnsigned(v, lastDailyGiftDate); });
-    field("levelProgression", [&](auto& v) { return ReadInt(v, levelProgression); });
-    field("postGameLevelDoneCount", [&](auto& v) { return ReadInt(v, postGameLevelDoneCount); });
-    field("totalLevelDoneCount", [&](auto& v) { return ReadInt(v, totalLevelDoneCount); });
-    field("haveCompleteTutorial", [&](auto& v) { return ReadBool(v, haveCompleteTutorial); });
-    field("unlockableContentDataList", [&](auto& v) { return ReadContentList(v, unlockableContentDataList); });
-    if (fieldErrors) *fieldErrors = std::move(bad);
+    field("softCurrency", [&](const Json& v) { return JsonToUint64(v, softCurrency); });
+    field("hardCurrency", [&](const Json& v) { return JsonToUint64(v, hardCurrency); });
+    field("keyCount", [&](const Json& v) { return JsonToInt(v, keyCount); });
+    field("levelGiftProgression", [&](const Json& v) { return JsonToFloat(v, levelGiftProgression); });
+    field("haveGotFirstChestSkin", flag(haveGotFirstChestSkin));
+    field("lastDailyGiftDate", [&](const Json& v) { return JsonToUint32(v, lastDailyGiftDate); });
+    field("levelProgression", [&](const Json& v) { return JsonToInt(v, levelProgression); });
+    field("postGameLevelDoneCount", [&](const Json& v) { return JsonToInt(v, postGameLevelDoneCount); });
+    field("totalLevelDoneCount", [&](const Json& v) { return JsonToInt(v, totalLevelDoneCount); });
+    field("haveCompleteTutorial", flag(haveCompleteTutorial));
+    field("unlockableContentDataList",
+          [&](const Json& v) { return ReadContentList(v, unlockableContentDataList, fixes); });
+    // A value of the wrong kind means the file is not what we wrote: better the backup than a guess.
+    if (!error.empty()) return false;
+    if (known == 0) {
+        error = "it holds none of the saved fields";
+        return false;
+    }
+    // Values of the right kind but outside what the game can mean are brought back into range.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    KeepWithin("rateboxShown", rateboxShown, 0, kMax, fixes);
+    KeepWithin("keyCount", keyCount, 0, kMaxKeyCount, fixes);
+    KeepWithin("levelGiftProgression", levelGiftProgression, 0.0f, 1.0f, fixes);
+    KeepWithin("levelProgression", levelProgression, 0, kMax, fixes);
+    KeepWithin("postGameLevelDoneCount", postGameLevelDoneCount, 0, kMax, fixes);
+    KeepWithin("totalLevelDoneCount", totalLevelDoneCount, 0, kMax, fixes);
+    if (notes) *notes = std::move(fixes);
     return true;
 }
 
@@ -200,28 +220,35 @@ std::string GameDatas::SavedDatas::ToFileBytes() const { return engine::io::Nrbf
 
 namespace {
 
-// Reads one save file into `record`. Returns false with a reason when it cannot be used at all.
+// Reads one save file into `record`. Returns false with a reason when it cannot be used at all; what
+// was repaired on the way is logged, one line each.
 bool ReadSaveFile(const std::filesystem::path& file, GameDatas::SavedDatas& record, std::string& reason) {
     std::string readError;
     auto bytes = engine::io::ReadFile(file, &readError);
     if (!bytes) {
-        reason = "cannot be read (" + readError + ")";
+        reason = "it cannot be read: " + readError;
         return false;
     }
     auto decoded = engine::io::NrbfString::Decode(*bytes);
     if (!decoded) {
-        reason = "does not hold a single string (" + decoded.error + ")";
+        reason = "it does not hold a single string: " + decoded.error;
         return false;
     }
     GameDatas::SavedDatas fresh;
-    std::vector<std::string> badFields;
-    if (!fresh.FromJson(decoded.text, reason, &badFields)) return false;
-    for (const auto& f : badFields) {
-        engine::Log::Error(fmt::format("GameDatas - {}: field \"{}\" has the wrong type; its default is kept",
-                                       file.string(), f));
-    }
+    std::vector<std::string> notes;
+    if (!fresh.FromJson(decoded.text, reason, &notes)) return false;
+    for (const auto& n : notes) engine::Log::Error(fmt::format("GameDatas - {}: {}", file.string(), n));
     record = std::move(fresh);
     return true;
+}
+
+bool Present(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+std::string AsideText(const std::optional<std::filesystem::path>& aside) {
+    return aside ? "moved aside to " + aside->string() : std::string("left in place (it could not be moved)");
 }
 
 }  // namespace
@@ -230,28 +257,39 @@ GameDatas::SavedDatas GameDatas::SavedDatas::LoadDatas() {
     SavedDatas record;
     const auto file = path();
     const auto backup = backupPath();
-    if (engine::io::FileExists(file)) {
+    // Writers killed mid-save leave their temporary files; nothing else ever removes them.
+    engine::io::RemoveStaleTempFiles(file);
+    engine::io::RemoveStaleTempFiles(backup);
+
+    // Never delete what may still be rescued by hand: a save that cannot be used is moved aside,
+    // then the backup is tried. One line says what was wrong and what was done.
+    std::string what;
+    if (Present(file)) {
         std::string reason;
         if (ReadSaveFile(file, record, reason)) {
-            // Rewrite at once in the current format.
+            SaveDatas(record);  // rewrite at once in the current format
+            UpdateSaveDatas(record);
+            return record;
+        }
+        record = SavedDatas();
+        what = fmt::format("the save file {} could not be used ({}) and was {}", file.string(), reason,
+                           AsideText(engine::io::MoveAside(file)));
+    } else if (Present(backup)) {
+        what = fmt::format("the save file {} is missing", file.string());
+    }
+    if (!what.empty()) {
+        std::string reason;
+        if (!Present(backup)) {
+            engine::Log::Error(fmt::format("GameDatas - {}; there is no backup, so the game starts fresh", what));
+        } else if (ReadSaveFile(backup, record, reason)) {
+            engine::Log::Error(fmt::format("GameDatas - {}; the progress was restored from the backup {}", what,
+                                           backup.string()));
             SaveDatas(record);
         } else {
-            // Never delete what may still be rescued by hand: move it aside, then try the backup.
-            auto aside = engine::io::MoveAside(file);
-            engine::Log::Error(fmt::format("GameDatas - save file {} {}; moved aside to {}", file.string(), reason,
-                                           aside ? aside->string() : std::string("(could not move)")));
             record = SavedDatas();
-            if (engine::io::FileExists(backup)) {
-                std::string backupReason;
-                if (ReadSaveFile(backup, record, backupReason)) {
-                    engine::Log::Info("GameDatas - progress restored from the backup " + backup.string());
-                    SaveDatas(record);
-                } else {
-                    engine::Log::Error(
-                        fmt::format("GameDatas - backup {} {}; starting from defaults", backup.string(), backupReason));
-                    record = SavedDatas();
-                }
-            }
+            engine::Log::Error(fmt::format(
+                "GameDatas - {}; the backup {} could not be used either ({}) and was {}, so the game starts fresh", what,
+                backup.string(), reason, AsideText(engine::io::MoveAside(backup))));
         }
     }
     UpdateSaveDatas(record);
@@ -268,7 +306,32 @@ bool GameDatas::SavedDatas::SaveDatas(const SavedDatas& record) {
 
 void GameDatas::SavedDatas::UpdateSaveDatas(SavedDatas& record) {
     const GameAssets* assets = ApplicationManager::assets();
-    UpdateSaveDatas(record, assets ? assets->unlockableContentInfoArray.size() : 0);
+    if (!assets) {
+        UpdateSaveDatas(record, 0);
+        return;
+    }
+    const auto& types = assets->unlockableContentInfoArray;
+    UpdateSaveDatas(record, types.size());
+    // Indices past a type's list name nothing: equipping one would show nothing at all.
+    for (std::size_t t = 0; t < types.size() && t < record.unlockableContentDataList.size(); ++t) {
+        auto& d = record.unlockableContentDataList[t];
+        const int count = static_cast<int>(types[t].unlockableContentArray.size());
+        if (count == 0) continue;
+        const auto at = fmt::format("GameDatas - {}: unlockableContentDataList[{}]", path().string(), t);
+        auto& list = d.unlockedContentList;
+        const auto past = std::remove_if(list.begin(), list.end(), [&](int i) { return i >= count; });
+        if (past != list.end()) {
+            engine::Log::Error(fmt::format("{}.unlockedContentList: {} ind{} past the {} contents of this type dropped", at,
+                                           list.end() - past, list.end() - past == 1 ? "ex" : "ices", count));
+            list.erase(past, list.end());
+            if (list.empty()) list = {0};
+        }
+        if (d.currentUnlockableContentID >= count) {
+            engine::Log::Error(fmt::format("{}.currentUnlockableContentID {} is past the {} contents of this type; 0 is used",
+                                           at, d.currentUnlockableContentID, count));
+            d.currentUnlockableContentID = 0;
+        }
+    }
 }
 
 void GameDatas::SavedDatas::UpdateSaveDatas(SavedDatas& record, std::size_t contentTypeCount) {
@@ -299,14 +362,23 @@ GameDatas::PlayerPrefDatas GameDatas::PlayerPrefDatas::LoadDatas() {
     };
     readBool(PlayerPrefKey::soundActive, d.soundActive);
     readBool(PlayerPrefKey::vibrationActive, d.vibrationActive);
-    readFloat(PlayerPrefKey::sfxVolume, d.sfxVolume);
-    readFloat(PlayerPrefKey::musicVolume, d.musicVolume);
+    // Volumes reach the mixer as decibels: only 0 to 1 means anything there.
+    auto readVolume = [&](const char* key, const char* field, float& out) {
+        readFloat(key, out);
+        if (out >= 0.0f && out <= 1.0f) return;
+        const float used = std::isnan(out) ? 1.0f : std::clamp(out, 0.0f, 1.0f);
+        engine::Log::Error(fmt::format("GameDatas - {}: {} {} is out of range [0, 1]; {} is used", prefs.filePath().string(),
+                                       field, out, used));
+        out = used;
+    };
+    readVolume(PlayerPrefKey::sfxVolume, "sfxVolume", d.sfxVolume);
+    readVolume(PlayerPrefKey::musicVolume, "musicVolume", d.musicVolume);
     readBool(PlayerPrefKey::enableOENotifications, d.enableOENotifications);
     readBool(PlayerPrefKey::firstTimeOEPopup, d.firstTimeOEPopup);
     return d;
 }
 
-void GameDatas::PlayerPrefDatas::SaveDatas() const {
+bool GameDatas::PlayerPrefDatas::SaveDatas() const {
     auto& prefs = engine::Preferences::Get();
     prefs.SetInt(PlayerPrefKey::soundActive, soundActive ? 1 : 0);
     prefs.SetInt(PlayerPrefKey::vibrationActive, vibrationActive ? 1 : 0);
@@ -314,57 +386,57 @@ void GameDatas::PlayerPrefDatas::SaveDatas() const {
     prefs.SetFloat(PlayerPrefKey::musicVolume, musicVolume);
     prefs.SetInt(PlayerPrefKey::enableOENotifications, enableOENotifications ? 1 : 0);
     prefs.SetInt(PlayerPrefKey::firstTimeOEPopup, firstTimeOEPopup ? 1 : 0);
-    prefs.Save();
+    return prefs.Save();
 }
 
 // ---- GameDatas -----------------------------------------------------------------------------
 
 void GameDatas::SetPlayerName(std::string name) {
     m_savedDatas.playerName = std::move(name);
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetUnlockableContentDataArray(std::vector<SavedDatas::UnlockableContentData> list) {
     m_savedDatas.unlockableContentDataList = std::move(list);
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetIsSoundActive(bool active) {
     m_playerPrefDatas.soundActive = active;
     Mixer().SetFloat("Master", active ? 0.0f : -80.0f);
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetIsVibrationActive(bool active) {
     m_playerPrefDatas.vibrationActive = active;
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetMusicVolume(float volume) {
     m_playerPrefDatas.musicVolume = volume;
     Mixer().SetFloat("Music", VolumeToDecibels(volume));
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetSfxVolume(float volume) {
     m_playerPrefDatas.sfxVolume = volume;
     Mixer().SetFloat("Sfx", VolumeToDecibels(volume));
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetEnableOENotifications(bool enable) {
     m_playerPrefDatas.enableOENotifications = enable;
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::SetFirstTimeOEPopup(bool first) {
     m_playerPrefDatas.firstTimeOEPopup = first;
-    m_dirty = true;
+    Changed();
 }
 
 void GameDatas::UpdateLastDailyGiftDate() {
     m_savedDatas.lastDailyGiftDate = ApplicationManager::utcTime();
-    m_dirty = true;
+    Changed();
 }
 
 bool GameDatas::hasDailyGiftAvailable() const {
@@ -395,12 +467,20 @@ void GameDatas::LoadSettings() {
     m_dirty = false;
 }
 
-void GameDatas::SaveDatas() {
-    if (!m_dirty) return;
+bool GameDatas::SaveDatas() {
+    if (!m_dirty) return true;
     const bool saved = SavedDatas::SaveDatas(m_savedDatas);
-    m_playerPrefDatas.SaveDatas();
+    const bool settingsSaved = m_playerPrefDatas.SaveDatas();
     // A failed write keeps the data dirty so the next save tries again.
-    m_dirty = !saved;
+    m_dirty = !(saved && settingsSaved);
+    return !m_dirty;
+}
+
+void GameDatas::Changed() {
+    m_dirty = true;
+    // Every change of what is saved reaches the disk a second after the last one, so a crash loses
+    // at most that second.
+    ApplicationManager::SaveGameDatas();
 }
 
 int GameDatas::fileWriteCount() { return g_fileWrites; }
@@ -465,6 +545,7 @@ void GameDatas::SetCurrentUnlockableContent(UnlockableContentType type, int inde
     auto* d = ContentData(type);
     if (!d) return;
     d->currentUnlockableContentID = index;
+    Changed();
     onEquipUnlockableContent.Raise(GetUnlockableContent(type, index));
 }
 
@@ -491,6 +572,7 @@ bool GameDatas::UnlockContent(UnlockableContentType type, int index) {
     auto* d = ContentData(type);
     if (!d) return false;
     d->unlockedContentList.push_back(index);
+    Changed();
     const GameConfig* config = ApplicationManager::config();
     if (config && static_cast<int>(type) == config->ui.firstChestItemTypeIndex && index == config->ui.firstChestItemIndex) {
         SetHaveGotFirstChestSkin(true);

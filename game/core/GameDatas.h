@@ -18,6 +18,8 @@ class GameDatas {
 public:
     struct SavedDatas {
         static constexpr const char* FILENAME = "product.sav";
+        // The chest room opens at three keys; more are never held.
+        static constexpr int kMaxKeyCount = 3;
 
         struct UnlockableContentData {
             int currentUnlockableContentID = 0;
@@ -49,10 +51,12 @@ public:
 
         static std::filesystem::path path();
         static std::filesystem::path backupPath();
-        // A loaded (or, when nothing can be read, fresh) and repaired record.
+        // A loaded (or, when nothing can be read, fresh) and repaired record. A save that cannot be
+        // used is moved aside and the backup is tried, as when the save is missing.
         static SavedDatas LoadDatas();
         static bool SaveDatas(const SavedDatas& record);
-        // Repairs a record against the catalogue's number of content types.
+        // Repairs a record against the catalogue: one unlock entry per content type, no index past a
+        // type's contents.
         static void UpdateSaveDatas(SavedDatas& record);
         static void UpdateSaveDatas(SavedDatas& record, std::size_t contentTypeCount);
         // The cloud source of this build answers at once with no record; its save does nothing.
@@ -61,9 +65,13 @@ public:
 
         // The compact JSON text, keys in field order.
         std::string ToJson() const;
-        // Overwrites the fields named in `json`. Returns false (with a reason) when the text is not a
-        // JSON object; a field of the wrong type keeps its value and is listed in `fieldErrors`.
-        bool FromJson(const std::string& json, std::string& error, std::vector<std::string>* fieldErrors = nullptr);
+        // Overwrites the fields named in `json`; absent ones keep their value, unknown keys are ignored.
+        // Returns false (with the reason) when the text is not a JSON object, when a field holds a
+        // value its type cannot (a string, 7.5 or 1e30 for a count, ...) or when none of the saved
+        // fields is there at all. Values of the right type but out of their meaningful range are
+        // brought into it, and a malformed unlock entry or index is dropped alone; each such repair
+        // is one line in `notes`.
+        bool FromJson(const std::string& json, std::string& error, std::vector<std::string>* notes = nullptr);
         // The file bytes: the JSON wrapped as one serialised string object.
         std::string ToFileBytes() const;
     };
@@ -85,8 +93,9 @@ public:
         bool enableOENotifications = false;
         bool firstTimeOEPopup = true;
 
+        // Volumes outside 0..1 are brought into it (one line naming the file and field).
         static PlayerPrefDatas LoadDatas();
-        void SaveDatas() const;
+        bool SaveDatas() const;
     };
 
     static inline engine::Event<> onLoadComplete;
@@ -103,7 +112,7 @@ public:
     Type name() const { return m_savedDatas.name; }         \
     void Set##Name(Type value) {                             \
         m_savedDatas.name = value;                           \
-        m_dirty = true;                                      \
+        Changed();                                           \
     }
     QUILLO_SAVED_PROPERTY(std::uint32_t, lastApplicationLaunchTime, LastApplicationLaunchTime)
     QUILLO_SAVED_PROPERTY(std::uint32_t, consecutiveDaysLaunches, ConsecutiveDaysLaunches)
@@ -154,7 +163,8 @@ public:
 
     void LoadDatas();
     void LoadSettings();
-    void SaveDatas();
+    // Writes both records when dirty. False when a write failed (the data stay dirty).
+    bool SaveDatas();
 
     // Unlockable content, against the catalogue of the running application.
     struct ContentSelection {
@@ -190,6 +200,8 @@ public:
     static int fileWriteCount();
 
 private:
+    // Marks the data dirty and schedules the debounced save.
+    void Changed();
     void OnCloudDatasLoaded(const SavedDatas* record);
     SavedDatas::UnlockableContentData* ContentData(UnlockableContentType type);
     const SavedDatas::UnlockableContentData* ContentData(UnlockableContentType type) const;

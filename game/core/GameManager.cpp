@@ -1,9 +1,12 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
+#include "engine/math/Saturating.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/services/Haptics.h"
@@ -39,19 +42,29 @@ RunnerLevel* GameManager::level() const { return dynamic_cast<RunnerLevel*>(m_cu
 void GameManager::SetTargetLevelAndLoadLevel() {
     const GameAssets* assets = ApplicationManager::assets();
     const GameDatas* datas = ApplicationManager::datas();
-    const GameConfig* config = ApplicationManager::config();
     const int n = assets ? static_cast<int>(assets->levels().size()) : 0;
     if (m_inLoading || n == 0 || !datas) return;
     m_inLoading = true;
     const int p = datas->levelProgression();
     int index = p;
     if (p >= n) {
-        const int s = config ? config->progression.onBoardingGameLevelToSkipCount : 0;
-        const int b = s < n ? s : 0;
         // After the whole list, play cycles through the levels past the on-boarding ones.
+        const int b = PostGameBase(n);
         index = b + datas->postGameLevelDoneCount() % (n - b);
     }
     StartCoroutine(LoadLevelRoutine(index));
+}
+
+int GameManager::PostGameBase(int levelCount) const {
+    const GameConfig* config = ApplicationManager::config();
+    const int s = config ? config->progression.onBoardingGameLevelToSkipCount : 0;
+    return s >= 0 && s < levelCount ? s : 0;
+}
+
+int GameManager::FirstPlayableFrom(int from, int levelCount) const {
+    int i = std::max(from, 0);
+    while (i < levelCount && static_cast<std::size_t>(i) < m_unplayable.size() && m_unplayable[static_cast<std::size_t>(i)]) ++i;
+    return i;
 }
 
 void GameManager::LoadLevelWithIndex(int index) { StartCoroutine(LoadLevelRoutine(index)); }
@@ -61,13 +74,29 @@ engine::Routine GameManager::LoadLevelRoutine(int index) {
     co_await engine::NextFrame();
     const auto& levels = ApplicationManager::assets()->levels();
     const int n = static_cast<int>(levels.size());
-    m_currentLevelIndex = index;
-    const engine::Template& t = levels[static_cast<std::size_t>(((index % n) + n) % n)];
-    engine::Log::Info(fmt::format("GameManager - Load level {} ({})", index, t.name()));
-    engine::GameObject* go = engine::Instantiate(t);
-    m_currentLevel = go ? go->GetComponent<Level>() : nullptr;
-    if (!m_currentLevel) engine::Log::Error("GameManager - level template " + t.name() + " has no Level component");
-    co_await engine::NextFrame();
+    m_unplayable.resize(static_cast<std::size_t>(n), false);
+    // A level that cannot be played is skipped for the next one; it is never won, so never counted.
+    for (int tries = 0;; ++tries) {
+        m_currentLevelIndex = index;
+        const int slot = ((index % n) + n) % n;
+        const engine::Template& t = levels[static_cast<std::size_t>(slot)];
+        engine::Log::Info(fmt::format("GameManager - Load level {} ({})", index, t.name()));
+        engine::GameObject* go = engine::Instantiate(t);
+        m_currentLevel = go ? go->GetComponent<Level>() : nullptr;
+        if (!m_currentLevel) engine::Log::Error("GameManager - level template " + t.name() + " has no Level component");
+        co_await engine::NextFrame();
+        if (!m_currentLevel || m_currentLevel->playable()) break;
+        m_unplayable[static_cast<std::size_t>(slot)] = true;
+        RemoveCurrentLevel();
+        if (tries + 1 >= n) {
+            engine::Log::Error("GameManager - no level of the list can be played");
+            m_inLoading = false;
+            co_return;
+        }
+        engine::Log::Error(fmt::format("GameManager - level {} ({}) cannot be played; skipped", index, t.name()));
+        index = index + 1 < n ? index + 1 : PostGameBase(n);
+        co_await engine::NextFrame();
+    }
     m_inLoading = false;
     onLevelLoaded.Raise();
 }
@@ -100,13 +129,21 @@ void GameManager::IncreaseLevelDoneCount() { RecordLevelDone(); }
 void GameManager::RecordLevelDone() {
     GameDatas* d = ApplicationManager::datas();
     if (!d) return;
-    if (d->levelProgression() == m_currentLevelIndex) {
-        d->SetLevelProgression(d->levelProgression() + 1);
+    const int n = ApplicationManager::assets() ? static_cast<int>(ApplicationManager::assets()->levels().size()) : 0;
+    const int p = d->levelProgression();
+    // Levels skipped as unplayable between the progression and this one are passed over with it.
+    const int next = p < n ? FirstPlayableFrom(p, n) : p;
+    if (p == m_currentLevelIndex || (p < n && next == m_currentLevelIndex)) {
+        d->SetLevelProgression(engine::SaturatingAdd(m_currentLevelIndex, 1));
+        d->SetPostGameLevelDoneCount(0);
+    } else if (p < n && next >= n) {
+        // Everything left of the list was unplayable: the list counts as won.
+        d->SetLevelProgression(n);
         d->SetPostGameLevelDoneCount(0);
     } else {
-        d->SetPostGameLevelDoneCount(d->postGameLevelDoneCount() + 1);
+        d->SetPostGameLevelDoneCount(engine::SaturatingAdd(d->postGameLevelDoneCount(), 1));
     }
-    d->SetTotalLevelDoneCount(d->totalLevelDoneCount() + 1);
+    d->SetTotalLevelDoneCount(engine::SaturatingAdd(d->totalLevelDoneCount(), 1));
 }
 
 void GameManager::SetCurrentVirtualCamera(engine::VirtualCamera* camera) {

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
 
+#include <vector>
+
 namespace engine {
 class VirtualCamera;
 }
@@ -49,6 +51,10 @@ public:
 private:
     engine::Routine LoadLevelRoutine(int index);
     void RecordLevelDone();
+    // Index of the first level of the post-game cycle.
+    int PostGameBase(int levelCount) const;
+    // The first index from `from` on (before `levelCount`) not known to be unplayable.
+    int FirstPlayableFrom(int from, int levelCount) const;
 
     GameState m_gameState = GameState::InMenu;
     bool m_inLoading = false;
@@ -56,6 +62,8 @@ private:
     int m_currentLevelIndex = 0;
     engine::Ref<engine::VirtualCamera> m_currentVirtualCamera;
     engine::Subscription m_configSubscription;
+    // Levels found unplayable in this session; they are skipped and never count as done.
+    std::vector<bool> m_unplayable;
 };
 
 }  // namespace Quillo

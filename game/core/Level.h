@@ -42,6 +42,8 @@ public:
     void FixedUpdate() override {}
     virtual void StartFinisher();
     virtual void OnLevelEnd(bool isWin);
+    // False for a level that cannot be run at all (no track to run on): the game skips it.
+    virtual bool playable() const { return true; }
 
     // The tower's weight steps the run camera's framing distance (called by the animal stack).
     void UpdateCameraDistance(bool up, float weight);

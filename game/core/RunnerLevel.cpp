@@ -17,12 +17,21 @@ void RunnerLevel::Start() {
         levelGenerationManager->SetPlayer(runner->gameObject(), runner);
         if (!runner->m_splineToFollow) runner->m_splineToFollow = levelGenerationManager->GetComponent<BezierSpline>();
     }
-    if (currentLevelInfo) {
-        levelGenerationManager->Setup(*currentLevelInfo);
-        if (generateProceduralEnviro && enviroGenerator) enviroGenerator->GenerateEnviro(*this);
-    } else {
-        engine::Log::Error("RunnerLevel - " + gameObject()->name() + " has no level record; its track stays empty");
+    if (!currentLevelInfo) {
+        // The record's own load already said why (missing file, broken JSON).
+        engine::Log::Error("RunnerLevel - " + gameObject()->name() + " has no usable level record; it cannot be played");
+        m_playable = false;
+        return;
     }
+    levelGenerationManager->Setup(*currentLevelInfo);
+    if (levelGenerationManager->builtPatternCount() == 0) {
+        const std::string& record = currentLevelInfo->file.empty() ? currentLevelInfo->name : currentLevelInfo->file;
+        engine::Log::Error("RunnerLevel - " + gameObject()->name() + ": the level record \"" + record +
+                           "\" lays no road; it cannot be played");
+        m_playable = false;
+        return;
+    }
+    if (generateProceduralEnviro && enviroGenerator) enviroGenerator->GenerateEnviro(*this);
 }
 
 void RunnerLevel::StartGame() {

@@ -40,6 +40,12 @@ public:
     // new mount, which the stack builds).
     void OnRevive() override;
     void StartFinisher() override;
+    // A level whose record is missing, unreadable or empty, or whose patterns all failed to build,
+    // has no road to run on: it would be "won" at once.
+    bool playable() const override { return m_playable; }
+
+private:
+    bool m_playable = true;
 };
 
 }  // namespace Quillo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -40,6 +42,9 @@ int AGameplayElement::ModelIndex(int index, std::size_t count, std::string_view 
     const int i = ClampIndex(index, static_cast<int>(count));
     if (i < 0) {
         engine::Log::Error(std::string(owner) + " - no " + std::string(what) + ": " + gameObject()->name() + " stays empty");
+    } else if (i != index) {
+        engine::Log::Error(fmt::format("{} - {}: index {} is outside the {} {}; {} is used", owner, gameObject()->name(), index,
+                                       count, what, i));
     }
     return i;
 }

@@ -49,7 +49,7 @@ public:
     // Index into a template list of `count` entries: past the end gives the last, negative the first.
     static int ClampIndex(int index, int count);
     // ClampIndex for this element's model list; with an empty list it logs "<owner> - no <what>: <name>
-    // stays empty" and gives -1.
+    // stays empty" and gives -1, and an index outside the list is reported before it is clamped.
     int ModelIndex(int index, std::size_t count, std::string_view owner, std::string_view what) const;
 
     // Model swap shared by elements whose look depends on a kind: the old model goes at the end of

@@ -1,7 +1,5 @@
 #include "game/level/EnviroGeneratorSettings.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/io/JsonRead.h"
@@ -13,13 +11,14 @@ namespace {
 void ReadRange(engine::io::JsonReader& r, const char* key, glm::vec2& out) {
     const auto* v = r.Find(key);
     if (!v) return;
-    const bool ok = v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number() &&
-                    std::isfinite((*v)[0].get<double>()) && std::isfinite((*v)[1].get<double>());
+    glm::vec2 range{0.0f};
+    const bool ok = v->is_array() && v->size() == 2 && engine::io::JsonToFloat((*v)[0], range.x) &&
+                    engine::io::JsonToFloat((*v)[1], range.y);
     if (!ok) {
-        r.Error(key, "expected a range [min, max]");
+        r.Error(key, "expected a range [min, max], got " + engine::io::DescribeJson(*v));
         return;
     }
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    out = range;
 }
 
 }  // namespace
@@ -27,8 +26,9 @@ void ReadRange(engine::io::JsonReader& r, const char* key, glm::vec2& out) {
 bool EnviroGeneratorSettings::Read(engine::io::JsonReader& r) {
     if (!r.valid()) return false;
     const int before = r.errorCount();
-    r.Read("step", step);
-    r.Read("density", density);
+    // The step and the passes set how many decorations are made, the subdivisions how big the ground is.
+    r.ReadInRange("step", step, 0.5f, 1000.0f);
+    r.ReadInRange("density", density, 0.0f, 1.0f);
     ReadRange(r, "globalScale", globalScale);
     ReadRange(r, "height", height);
     ReadRange(r, "lateralDistance", lateralDistance);
@@ -38,11 +38,11 @@ bool EnviroGeneratorSettings::Read(engine::io::JsonReader& r) {
     r.ReadEnum("rotationMode", rotationMode,
                {{"None", Mode::None}, {"AlignWithSpline", Mode::AlignWithSpline}, {"Random", Mode::Random}});
     r.Read("moreIteration", moreIteration);
-    r.Read("iterations", iterations);
+    r.ReadInRange("iterations", iterations, 0, 20);
     ReadRange(r, "iterationDistance", iterationDistance);
     r.Read("iterationScale", iterationScale);
-    r.Read("planeSize", planeSize);
-    r.Read("planeSubdivisions", planeSubdivisions);
+    r.ReadInRange("planeSize", planeSize, 1, 100000);
+    r.ReadInRange("planeSubdivisions", planeSubdivisions, 1, 256);
     r.Read("planeHeight", planeHeight);
     r.ReportUnknownKeys();
     return r.errorCount() == before;

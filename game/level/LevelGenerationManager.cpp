@@ -15,6 +15,7 @@
 #include "game/core/Finisher.h"
 #include "game/elements/AGameplayElement.h"
 #include "game/level/ITrackRunner.h"
+#include "game/level/LevelBounds.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/BorderWall.h"
 #include "game/track/Platform.h"
@@ -103,14 +104,34 @@ void LevelGenerationManager::Setup(const LevelInfo& p_info) {
 
     engine::GameObject* piece = NewRoadPiece(W, 0.0f);
     float pieceStart = 0;
+    m_builtPatternCount = 0;
+    m_elementCount = 0;
+    m_levelFile = p_info.file.empty() ? p_info.name : p_info.file;
     for (std::size_t i = 0; i < p_info.patterns.size(); ++i) {
         const auto& entry = p_info.patterns[i];
+        if (i == LevelBounds::kMaxPatternEntries) {
+            engine::Log::Error(fmt::format("LevelGenerationManager - {}: patterns: more than {} entries; the rest are not built",
+                                           m_levelFile, LevelBounds::kMaxPatternEntries));
+            break;
+        }
         if (!entry.levelPattern) {
             engine::Log::Info(fmt::format("Pattern not set:{} (Quillo.LevelInfo)-{}", p_info.name, i));
             continue;
         }
         const LevelPattern& pattern = *entry.levelPattern;
         const float L = pattern.length * entry.lengthMultiplier * S;
+        // Each pattern's road is laid as mesh rings along its length: past the bounds it is left out.
+        const bool patternFits = L > 0.0f && L <= LevelBounds::kMaxPatternLength;
+        if (!patternFits || m_spline->TotalLength() + L > LevelBounds::kMaxTrackLength) {
+            engine::Log::Error(fmt::format(
+                "LevelGenerationManager - {}: patterns[{}] (pattern {}, {}): length {} x lengthMultiplier {} x stretch {} "
+                "= {} is past what {} may lay ({}); the pattern is not built",
+                m_levelFile, i, pattern.name, pattern.file, pattern.length, entry.lengthMultiplier, S, L,
+                patternFits ? "a whole level" : "one pattern",
+                patternFits ? LevelBounds::kMaxTrackLength : LevelBounds::kMaxPatternLength));
+            continue;
+        }
+        ++m_builtPatternCount;
         const bool hole = entry.roadShape == LevelInfo::RoadShape::Hole;
         glm::vec4 record{0.0f};
         if (hole) {
@@ -235,8 +256,25 @@ void LevelGenerationManager::AddPattern(float currentPositionZ, const LevelInfo:
         e.positionZ *= stretch;
         e.length *= stretch;
         if (patternInfo.reverse) e.positionX = -e.positionX;
-        e.positionZ += currentPositionZ;
         if (!e.isActive) continue;
+        if (++m_elementCount > LevelBounds::kMaxLevelElements) {
+            if (m_elementCount == LevelBounds::kMaxLevelElements + 1) {
+                engine::Log::Error(fmt::format("LevelGenerationManager - {}: pattern {} ({}) element {}: the level places more "
+                                               "than {} elements; the rest are not built",
+                                               m_levelFile, pattern.name, pattern.file, k, LevelBounds::kMaxLevelElements));
+            }
+            continue;
+        }
+        const auto where = [&] {
+            return fmt::format("LevelGenerationManager - {}: pattern {} ({}) element {} ({})", m_levelFile, pattern.name,
+                               pattern.file, k, e.classType);
+        };
+        if (const std::string why = LevelBounds::CheckElement(e); !why.empty()) {
+            engine::Log::Error(fmt::format("{}: {}; the element is not built", where(), why));
+            continue;
+        }
+        for (const std::string& note : LevelBounds::ClampElement(e)) engine::Log::Error(where() + ": " + note);
+        e.positionZ += currentPositionZ;
         const engine::Template t = assets ? assets->GetGamePlayElements(e.classType) : engine::Template();
         if (!t) {
             engine::Log::Error(fmt::format("LevelGenerationManager - {}: pattern {} element {}: no template for class \"{}\"",

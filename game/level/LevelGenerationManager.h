@@ -46,6 +46,9 @@ public:
     ITrackRunner* player() const;
 
     void Setup(const LevelInfo& p_info);
+    // Pattern entries the last Setup laid road for (entries without a pattern or past the bounds
+    // are left out).
+    int builtPatternCount() const { return m_builtPatternCount; }
     void Play() { m_playing = true; }
     void Pause() { m_playing = false; }
     void Stop() { m_playing = false; }
@@ -69,6 +72,9 @@ public:
     std::vector<engine::GameObject*> roadPieces() const;
 
 private:
+    int m_builtPatternCount = 0;
+    int m_elementCount = 0;
+    std::string m_levelFile;  // for messages
     const GameConfig& Config() const;
     engine::GameObject* NewRoadPiece(float width, float startDist);
     void AddBorderWalls(float from, float to, float height, float width);

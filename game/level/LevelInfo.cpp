@@ -44,6 +44,16 @@ std::shared_ptr<const LevelPattern> LevelLibrary::Pattern(const std::string& nam
     return pattern;
 }
 
+void LevelLibrary::Provide(const std::string& name, std::shared_ptr<const LevelPattern> pattern) {
+    for (auto& [n, p] : m_patterns) {
+        if (n == name) {
+            p = std::move(pattern);
+            return;
+        }
+    }
+    m_patterns.emplace_back(name, std::move(pattern));
+}
+
 std::shared_ptr<LevelPattern> LevelLibrary::ParsePattern(const std::string& text, const std::string& fileName,
                                                          const std::string& name) {
     engine::io::JsonReader::Json root;
@@ -51,6 +61,7 @@ std::shared_ptr<LevelPattern> LevelLibrary::ParsePattern(const std::string& text
     engine::io::JsonReader r(root, fileName);
     auto pattern = std::make_shared<LevelPattern>();
     pattern->name = name;
+    pattern->file = fileName;
     if (!pattern->Read(r)) return nullptr;
     return pattern;
 }
@@ -79,6 +90,7 @@ std::shared_ptr<LevelInfo> LevelLibrary::ParseLevel(const std::string& text, con
     if (!r.valid()) return nullptr;
     auto level = std::make_shared<LevelInfo>();
     level->name = name;
+    level->file = fileName;
     using Shape = LevelInfo::RoadShape;
     if (const auto* list = r.Find("patterns")) {
         if (!list->is_array()) {
@@ -98,13 +110,21 @@ std::shared_ptr<LevelInfo> LevelLibrary::ParseLevel(const std::string& text, con
                     if (!entry.levelPattern) er.Error("pattern", "pattern \"" + patternName + "\" could not be loaded");
                 }
                 er.Read("reverse", entry.reverse);
-                er.Read("lengthMultiplier", entry.lengthMultiplier);
+                if (float m = entry.lengthMultiplier; er.Read("lengthMultiplier", m)) {
+                    // Zero collapses the pattern's road, a negative one folds it back.
+                    if (m > 0.0f) entry.lengthMultiplier = m;
+                    else er.Error("lengthMultiplier", fmt::format("{} is not a positive multiplier; 1 is used", m));
+                }
                 er.ReadEnum("roadShape", entry.roadShape,
                             {{"Straight", Shape::Straight}, {"Ramp", Shape::Ramp}, {"Turn", Shape::Turn},
                              {"TurnRamp", Shape::TurnRamp}, {"Hole", Shape::Hole}});
-                er.Read("roadShapeTurnAngle", entry.roadShapeTurnAngle);
-                er.Read("roadShapeRampAngle", entry.roadShapeRampAngle);
-                er.Read("roadTorsionAngle", entry.roadTorsionAngle);
+                er.ReadInRange("roadShapeTurnAngle", entry.roadShapeTurnAngle, -180, 180);
+                // A ramp's angle in degrees; a hole's height difference in world units.
+                if (er.Read("roadShapeRampAngle", entry.roadShapeRampAngle)) {
+                    const int limit = entry.roadShape == Shape::Hole ? 50 : 80;
+                    er.KeepInRange("roadShapeRampAngle", entry.roadShapeRampAngle, -limit, limit);
+                }
+                er.ReadInRange("roadTorsionAngle", entry.roadTorsionAngle, -90.0f, 90.0f);
                 if (auto ov = er.Child("elementInfoOverrides")) {
                     auto& d = entry.elementInfoOverrides;
                     const auto* keys = ov->Find("keys");

@@ -27,6 +27,7 @@ public:
     using RoadShape = LevelPatternInfo::RoadShape;
 
     std::string name;
+    std::string file;  // where it was read from, for messages
     float totalLength = 0;
     std::vector<LevelPatternInfo> patterns;
 
@@ -47,6 +48,9 @@ public:
     std::shared_ptr<LevelInfo> ParseLevel(const std::string& text, const std::string& fileName, const std::string& name);
     std::shared_ptr<LevelPattern> ParsePattern(const std::string& text, const std::string& fileName,
                                                const std::string& name);
+
+    // Makes `name` resolve to `pattern` without a file (tests and fuzzing build levels from text).
+    void Provide(const std::string& name, std::shared_ptr<const LevelPattern> pattern);
 
 private:
     std::string m_dataDir;

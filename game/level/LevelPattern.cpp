@@ -46,7 +46,11 @@ bool ReadElement(engine::io::JsonReader& r, GamePlayElementInfo& e) {
 
 bool LevelPattern::Read(engine::io::JsonReader& r) {
     if (!r.valid()) return false;
-    r.Read("length", length);
+    // A length of zero collapses the road and a negative one folds it back.
+    if (float l = length; r.Read("length", l)) {
+        if (l > 0.0f) length = l;
+        else r.Error("length", fmt::format("{} is not a positive length; {} is used", l, length));
+    }
     r.Read("widthCurve", widthCurve);
     r.Read("leftWidthCurve", leftWidthCurve);
     r.Read("rightWidthCurve", rightWidthCurve);

@@ -17,6 +17,7 @@ public:
     LevelPattern();
 
     std::string name;
+    std::string file;  // where it was read from, for messages
     float length = 20;
     std::vector<GamePlayElementInfo> elements;
     engine::AnimationCurve widthCurve;
@@ -24,7 +25,8 @@ public:
     engine::AnimationCurve rightWidthCurve;
 
     // Reads a pattern file; returns false when nothing usable was read. Bad fields and elements are
-    // reported with the file and key and keep their defaults.
+    // reported with the file and key and keep their defaults; a length that is not positive is
+    // reported and the default used.
     bool Read(engine::io::JsonReader& reader);
 };
 

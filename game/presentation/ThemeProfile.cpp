@@ -16,8 +16,7 @@ bool ReadColor(const nlohmann::ordered_json* v, glm::vec4& out) {
     if (!v || !v->is_array() || (v->size() != 3 && v->size() != 4)) return false;
     glm::vec4 c{1.0f};
     for (std::size_t i = 0; i < v->size(); ++i) {
-        if (!(*v)[i].is_number()) return false;
-        c[static_cast<int>(i)] = (*v)[i].get<float>();
+        if (!engine::io::JsonToFloat((*v)[i], c[static_cast<int>(i)])) return false;
     }
     out = c;
     return true;
@@ -25,7 +24,9 @@ bool ReadColor(const nlohmann::ordered_json* v, glm::vec4& out) {
 
 void Color(engine::io::JsonReader& r, const char* key, glm::vec4& out) {
     const auto* v = r.Find(key);
-    if (v && !ReadColor(v, out)) r.Error(key, "expected a colour [r, g, b] or [r, g, b, a]");
+    if (v && !ReadColor(v, out)) {
+        r.Error(key, "expected a colour [r, g, b] or [r, g, b, a], got " + engine::io::DescribeJson(*v));
+    }
 }
 
 void ColorList(engine::io::JsonReader& r, const char* key, std::vector<glm::vec4>& out) {
@@ -53,13 +54,16 @@ engine::MaterialPtr ReadMaterial(engine::io::JsonReader& r, const char* key, con
     const auto* obj = r.Find(key);
     for (auto it = obj->begin(); it != obj->end(); ++it) {
         if (it.key() == "shader") continue;
+        child->Find(it.key());  // every other key is a property: a wrong one is a wrong value, not an unknown key
         glm::vec4 c;
-        if (it->is_number()) {
-            material->SetFloat(it.key(), it->get<float>());
-            child->Find(it.key());
+        float f = 0;
+        if (engine::io::JsonToFloat(*it, f)) {
+            material->SetFloat(it.key(), f);
         } else if (ReadColor(&*it, c)) {
             material->SetColor(it.key(), c);
-            child->Find(it.key());
+        } else {
+            child->Error(it.key(), "expected a number or a colour [r, g, b] or [r, g, b, a], got " +
+                                       engine::io::DescribeJson(*it));
         }
     }
     child->ReportUnknownKeys();
@@ -146,11 +150,14 @@ bool ThemeProfile::Read(engine::io::JsonReader& r) {
     skybox = ReadMaterial(r, "skybox", "Quillo/Skybox");
     r.Read("enableFog", enableFog);
     Color(r, "fogColor", fogColor);
-    if (const auto* d = r.Find("startEndFogDist"); d && d->is_array() && d->size() == 2 && (*d)[0].is_number() &&
-                                                    (*d)[1].is_number()) {
-        startEndFogDist = {(*d)[0].get<float>(), (*d)[1].get<float>()};
-    } else if (d) {
-        r.Error("startEndFogDist", "expected [start, end]");
+    if (const auto* d = r.Find("startEndFogDist")) {
+        float start = 0, end = 0;
+        if (d->is_array() && d->size() == 2 && engine::io::JsonToFloat((*d)[0], start) &&
+            engine::io::JsonToFloat((*d)[1], end)) {
+            startEndFogDist = {start, end};
+        } else {
+            r.Error("startEndFogDist", "expected [start, end], got " + engine::io::DescribeJson(*d));
+        }
     }
     planeMaterial = ReadMaterial(r, "planeMaterial", "Quillo/FogPlane");
     r.ReadEnum("planeType", planeType,

@@ -1,6 +1,7 @@
 #include "tests/support/GameHarness.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/services/Device.h"
@@ -20,6 +21,7 @@ GameHarness::GameHarness(std::int64_t utcNow) {
     engine::Haptics::Get().ResetCounts();
     engine::AudioMixer::Main().ResetToDefaults();
     ApplicationManager::ResetStatics();
+    engine::Log::ResetRepeats();
     content.Load();
     content.RegisterScenes();
 }

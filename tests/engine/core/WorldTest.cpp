@@ -186,3 +186,55 @@ TEST_F(WorldTest, TransformHierarchyAndConventions) {
     EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
 }
+
+TEST_F(WorldTest, OnDestroyThatDestroysItsOwnParentTearsDownOnce) {
+    struct KillsParent : Component {
+        void OnDestroy() override {
+            g_calls.push_back("k:OnDestroy");
+            if (Transform* p = transform()->parent()) Object::DestroyImmediate(p->gameObject());
+        }
+    };
+    GameObject* parent = GameObject::Create("parent");
+    parent->AddComponent<Probe>("p");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<KillsParent>();
+    Ref<GameObject> parentRef(parent), childRef(child);
+    world.Step(1.0 / 60.0);
+    g_calls.clear();
+    Object::DestroyImmediate(child);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(parentRef);
+    // The parent's component sees one disable and one destroy, after the child's own.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"k:OnDestroy", "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(world.activeScene()->objectCount(), 0u);
+    world.Step(1.0 / 60.0);
+}
+
+TEST_F(WorldTest, DestroyImmediateOfItselfInsideUpdate) {
+    struct SelfDestruct : Component {
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            Object::DestroyImmediate(this);
+        }
+    };
+    GameObject* go = GameObject::Create("a");
+    auto* probe = go->AddComponent<Probe>("p");
+    Ref<SelfDestruct> ref(go->AddComponent<SelfDestruct>());
+    world.Step(1.0 / 60.0);
+    EXPECT_FALSE(ref);
+    world.Step(1.0 / 60.0);
+    // The object and its other component go on living and updating.
+    EXPECT_TRUE(go->alive());
+    EXPECT_EQ(probe->updates, 2);
+    EXPECT_EQ(go->GetComponent<SelfDestruct>(), nullptr);
+}
+
+#ifndef NDEBUG
+TEST(RefDeathTest, DereferencingADeadHandleStopsWithAMessage) {
+    World world;
+    Ref<GameObject> ref(GameObject::Create("gone"));
+    Object::DestroyImmediate(ref.get());
+    EXPECT_DEATH(ref->name(), "dereferenced a handle whose object is null or destroyed");
+}
+#endif

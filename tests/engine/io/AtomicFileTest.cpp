@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -195,4 +197,26 @@ TEST_F(AtomicFileTest, DeleteFileSucceedsWhenTheFileIsGone) {
     EXPECT_TRUE(DeleteFile(target));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(DeleteFile(target));
+}
+
+// A writer killed mid-save leaves its temporary file; at start those of dead writers (and our own)
+// go, those of a writer still running stay, and nothing else in the folder is touched.
+TEST_F(AtomicFileTest, StaleTemporaryFilesOfDeadWritersAreRemoved) {
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string mine = std::to_string(getpid()), parent = std::to_string(getppid());
+    const std::vector<std::string> gone = {".product.sav.tmp-" + std::to_string(dead) + "-0",
+                                           ".product.sav.tmp-" + std::to_string(dead) + "-17",
+                                           ".product.sav.tmp-" + mine + "-3"};
+    const std::vector<std::string> kept = {".product.sav.tmp-" + parent + "-0",  // a live writer
+                                           ".product.sav.tmp-x-0", ".product.sav.tmp-12", ".other.sav.tmp-" +
+                                           std::to_string(dead) + "-0", "product.sav"};
+    for (const auto& n : gone) Put(dir / n, "half a save");
+    for (const auto& n : kept) Put(dir / n, "keep");
+    EXPECT_EQ(RemoveStaleTempFiles(target), static_cast<int>(gone.size()));
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Names(), expected);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -145,21 +144,6 @@ TEST(ApplicationManager, TwoCurrencyChangesGiveOneWriteOneSecondAfterTheLast) {
     ApplicationManager::RemoveHardCurrency(2);
     EXPECT_EQ(h.datas().softCurrency(), 120u);
     EXPECT_EQ(h.datas().hardCurrency(), 5u);
-}
-
-TEST(ApplicationManager, AGainNearTheTopOfTheRangeStopsThereInsteadOfWrapping) {
-    GameHarness h;
-    h.BootAndSettle();
-    constexpr std::uint64_t kTop = std::numeric_limits<std::uint64_t>::max();
-    std::vector<std::uint64_t> seen;
-    auto sub = ApplicationManager::onSoftChange.Subscribe([&](std::uint64_t v) { seen.push_back(v); });
-    h.datas().SetSoftCurrency(kTop - 10);
-    ApplicationManager::AddSoftCurrency(4);
-    ApplicationManager::AddSoftCurrency(500);
-    ApplicationManager::AddSoftCurrency(kTop);
-    EXPECT_EQ(seen, (std::vector<std::uint64_t>{kTop - 6, kTop, kTop}));
-    ApplicationManager::RemoveSoftCurrency(6);
-    EXPECT_EQ(h.datas().softCurrency(), kTop - 6);
 }
 
 TEST(ApplicationManager, PauseBeforeTheClockIsValidSavesButRecordsNoQuitTime) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "content/ContentData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,6 +11,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "tests/engine/io/TempDir.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;
@@ -173,4 +177,27 @@ TEST(GameAssets, BadCatalogueEntriesAreReportedAndSkipped) {
     EXPECT_TRUE(log.Contains("empty.json: levels: the level list is empty"));
     EXPECT_FALSE(empty.LoadFromJson("not json", "broken.json"));
     EXPECT_TRUE(log.Contains("broken.json"));
+}
+
+// A theme file is named when it is missing, and a property of the wrong type is reported as such,
+// not as an unknown key.
+TEST(GameAssets, ThemeFileMessagesNameTheFileAndTheWrongType) {
+    engine::test::TempDir dir;
+    std::filesystem::create_directory(dir / "themes");
+    std::ofstream(dir / "themes" / "Odd.json")
+        << R"({"skybox": {"_SkyColor": "blue", "_Exponent": [1, 2], "_HorizonColor": [1, 1, 1, 1]}, "fogColor": 7,)"
+           R"( "startEndFogDist": [0, "far"]})";
+    const std::string catalogue = (dir / "catalogue.json").string();
+    engine::LogCapture log;
+    GameAssets a;
+    a.LoadFromJson(R"({"levels": ["Level_01"], "themes": ["Odd", "Gone"]})", catalogue);
+    const std::string odd = (dir / "themes" / "Odd.json").string();
+    EXPECT_EQ(log.Count(odd + ": skybox._SkyColor: expected a number or a colour [r, g, b] or [r, g, b, a], got \"blue\""), 1);
+    EXPECT_EQ(log.Count(odd + ": skybox._Exponent: expected a number or a colour"), 1);
+    EXPECT_EQ(log.Count(odd + ": fogColor: expected a colour [r, g, b] or [r, g, b, a], got 7"), 1);
+    EXPECT_EQ(log.Count(odd + ": startEndFogDist: expected [start, end], got an array"), 1);
+    EXPECT_EQ(log.Count("unknown key"), 0);
+    EXPECT_EQ(log.Count("the theme file " + (dir / "themes" / "Gone.json").string() + " of theme \"Gone\" is missing"), 1);
+    ASSERT_EQ(a.themes.size(), 2u);
+    ASSERT_NE(a.themes[0].skybox, nullptr);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,3 +219,35 @@ TEST_F(GameConfigInitTest, SubscribesToRemoteSettingsOnlyWhenEnabledUntilDisable
 }
 
 }  // namespace
+
+// Values that drive a run have ranges: out of range is reported with the file and key and the
+// nearest valid value is used (a speed of -23 never ends a run, 1e30 wins at once, a road of
+// width 0 loses at every step).
+TEST(GameConfigTest, RunValuesOutOfRangeTakeTheNearestValidValue) {
+    struct Case {
+        const char* json;
+        const char* key;
+        std::function<bool(const GameConfig&)> check;
+    };
+    const Case cases[] = {
+        {R"({"game": {"playerSpeed": -23}})", "game.playerSpeed: -23 is out of range [1, 100]; 1 is used",
+         [](const GameConfig& c) { return c.game.playerSpeed == 1.0f; }},
+        {R"({"game": {"playerSpeed": 1e30}})", "game.playerSpeed: 1e+30 is out of range [1, 100]; 100 is used",
+         [](const GameConfig& c) { return c.game.playerSpeed == 100.0f; }},
+        {R"({"game": {"roadWidth": 0}})", "game.roadWidth: 0 is out of range [1, 20]; 1 is used",
+         [](const GameConfig& c) { return c.game.roadWidth == 1.0f; }},
+        {R"({"game": {"roadWidth": -4}})", "game.roadWidth: -4 is out of range", [](const GameConfig& c) { return c.game.roadWidth == 1.0f; }},
+        {R"({"game": {"levelStretchMultiplier": 0}})", "game.levelStretchMultiplier: 0 is out of range",
+         [](const GameConfig& c) { return c.game.levelStretchMultiplier == 0.1f; }},
+        {R"({"application": {"targetFrameRate": 0}})", "application.targetFrameRate: 0 is out of range [15, 240]",
+         [](const GameConfig& c) { return c.application.targetFrameRate == 15; }},
+    };
+    for (const Case& c : cases) {
+        GameConfig config;
+        LogCapture log;
+        EXPECT_FALSE(config.LoadFromJson(c.json, "data/config.json")) << c.json;
+        EXPECT_EQ(log.ErrorCount(), 1) << c.json;
+        EXPECT_EQ(log.Count(std::string("data/config.json: ") + c.key), 1) << c.json;
+        EXPECT_TRUE(c.check(config)) << c.json;
+    }
+}

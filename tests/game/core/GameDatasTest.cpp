@@ -3,7 +3,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <random>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,16 +139,167 @@ TEST(GameDatas, UnreadableSaveIsMovedAsideAndTheBackupTakesOver) {
     }
 }
 
-TEST(GameDatas, AFieldOfTheWrongTypeKeepsItsDefaultAndTheRest) {
+int AsideCount(const engine::test::TempDir& dir, const std::string& prefix) {
+    int n = 0;
+    for (const auto& name : dir.Names()) n += name.rfind(prefix + ".bad", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+Saved WithProgress(int levels) {
+    Saved r;
+    r.levelProgression = levels;
+    r.totalLevelDoneCount = levels;
+    return r;
+}
+
+// A record that parses but does not fit is no save at all: it goes aside and the backup is used,
+// instead of defaults overwriting the backup at the next save. Unknown keys and missing fields are
+// not faults.
+TEST(GameDatas, ARecordThatDoesNotFitIsMovedAsideAndTheBackupUsed) {
+    struct Case {
+        const char* json;
+        bool fits;
+        int progression;  // expected when it fits
+    };
+    const Case cases[] = {
+        {R"({"levelProgression":7.5})", false, 0},
+        {R"({"levelProgression":1e30})", false, 0},
+        {R"({"levelProgression":4,"keyCount":"two"})", false, 0},
+        {R"({"levelGiftProgression":1e300})", false, 0},
+        {R"({"softCurrency":-5})", false, 0},
+        {R"({"unlockableContentDataList":{}})", false, 0},
+        {R"({})", false, 0},
+        {R"({"someOtherGame":1})", false, 0},
+        {R"({"levelProgression":4,"fromANewerVersion":true})", true, 4},
+        {R"({"levelProgression":4})", true, 4},  // older save: the other fields keep their defaults
+    };
+    for (const Case& c : cases) {
+        GameHarness h;
+        WriteRaw(Saved::backupPath(), WithProgress(9).ToFileBytes());
+        WriteRaw(Saved::path(), engine::io::NrbfString::Encode(c.json));
+        engine::LogCapture log;
+        Saved r = Saved::LoadDatas();
+        EXPECT_EQ(r.levelProgression, c.fits ? c.progression : 9) << c.json;
+        EXPECT_EQ(AsideCount(h.dir, "product.sav"), c.fits ? 0 : 1) << c.json;
+        EXPECT_EQ(log.ErrorCount(), c.fits ? 0 : 1) << c.json;
+        if (!c.fits) {
+            // One sentence: the file, what was wrong, what was done.
+            EXPECT_TRUE(log.Contains("the save file " + Saved::path().string() + " could not be used (")) << c.json;
+            EXPECT_TRUE(log.Contains("moved aside to " + Saved::path().string() + ".bad-")) << c.json;
+            EXPECT_TRUE(log.Contains("; the progress was restored from the backup " + Saved::backupPath().string()))
+                << c.json;
+            // The backup survives the rewrite and the next save.
+            EXPECT_EQ(Saved::LoadDatas().levelProgression, 9) << c.json;
+            EXPECT_EQ(Saved::LoadDatas().levelProgression, 9) << c.json;
+        }
+    }
+}
+
+// Without a usable save the backup is the progress; when neither can be used, both are kept aside.
+TEST(GameDatas, AMissingSaveLoadsItsBackupAndNothingUsableIsEverOverwritten) {
+    struct Case {
+        const char* name;
+        bool saveIsFolder;  // else missing
+        bool backupGood;
+        int progression;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing save, good backup", false, true, 6, "is missing; the progress was restored from the backup"},
+        {"folder in the way, good backup", true, true, 6, "could not be used (it cannot be read: not a regular file)"},
+        {"missing save, broken backup", false, false, 0, "could not be used either (its text is not JSON) and was moved aside"},
+    };
+    for (const Case& c : cases) {
+        GameHarness h;
+        if (c.saveIsFolder) std::filesystem::create_directory(Saved::path());
+        WriteRaw(Saved::backupPath(), c.backupGood ? WithProgress(6).ToFileBytes() : engine::io::NrbfString::Encode("{"));
+        engine::LogCapture log;
+        EXPECT_EQ(Saved::LoadDatas().levelProgression, c.progression) << c.name;
+        EXPECT_EQ(log.ErrorCount(), 1) << c.name;
+        EXPECT_TRUE(log.Contains(c.says)) << c.name;
+        EXPECT_EQ(AsideCount(h.dir, "product.sav.bak"), c.backupGood ? 0 : 1) << c.name;
+        // Two more saves: a good backup still holds the progress.
+        Saved next = Saved::LoadDatas();
+        next.keyCount = 1;
+        ASSERT_TRUE(Saved::SaveDatas(next)) << c.name;
+        ASSERT_TRUE(Saved::SaveDatas(next)) << c.name;
+        EXPECT_EQ(Saved::LoadDatas().levelProgression, c.progression) << c.name;
+    }
+}
+
+TEST(GameDatas, OneBadUnlockEntryIsDroppedAlone) {
     GameHarness h;
     WriteRaw(Saved::path(), engine::io::NrbfString::Encode(
-                                "{\"softCurrency\":-5,\"keyCount\":\"two\",\"levelProgression\":4,\"unknown\":1}"));
+                                R"({"levelProgression":3,"unlockableContentDataList":[)"
+                                R"({"currentUnlockableContentID":2,"unlockedContentList":[0,"x",2,-4]},)"
+                                R"(7,)"
+                                R"({"currentUnlockableContentID":1.5,"unlockedContentList":[0,1]}]})"));
     engine::LogCapture log;
     Saved r = Saved::LoadDatas();
-    EXPECT_EQ(r.levelProgression, 4);
-    EXPECT_EQ(r.softCurrency, 0u);
-    EXPECT_EQ(r.keyCount, 0);
-    EXPECT_EQ(log.Count("wrong type"), 2);
+    Saved::UpdateSaveDatas(r, 3);
+    EXPECT_EQ(r.levelProgression, 3);
+    ASSERT_EQ(r.unlockableContentDataList.size(), 3u);
+    EXPECT_EQ(r.unlockableContentDataList[0].unlockedContentList, (std::vector<int>{0, 2}));
+    EXPECT_EQ(r.unlockableContentDataList[0].currentUnlockableContentID, 2);
+    // The broken entry keeps its place, so the third type keeps its own unlocks.
+    EXPECT_EQ(r.unlockableContentDataList[1].unlockedContentList, std::vector<int>{0});
+    EXPECT_EQ(r.unlockableContentDataList[2].unlockedContentList, (std::vector<int>{0, 1}));
+    EXPECT_EQ(r.unlockableContentDataList[2].currentUnlockableContentID, 0);
+    EXPECT_EQ(log.ErrorCount(), 4);  // "x", -4, the entry 7, the id 1.5: one line each
+    EXPECT_EQ(log.Count(Saved::path().string() + ": unlockableContentDataList["), 4);
+    EXPECT_EQ(AsideCount(h.dir, "product.sav"), 0);
+}
+
+// Values of the right type but beyond what they can mean are brought into range, one line each.
+TEST(GameDatas, SavedValuesAreClampedOnLoadWithOneLineEach) {
+    struct Case {
+        const char* json;
+        const char* field;
+        std::function<bool(const Saved&)> check;
+    };
+    const Case cases[] = {
+        {R"({"levelProgression":-5})", "levelProgression", [](const Saved& r) { return r.levelProgression == 0; }},
+        {R"({"postGameLevelDoneCount":-1})", "postGameLevelDoneCount", [](const Saved& r) { return r.postGameLevelDoneCount == 0; }},
+        {R"({"totalLevelDoneCount":-2147483648})", "totalLevelDoneCount", [](const Saved& r) { return r.totalLevelDoneCount == 0; }},
+        {R"({"keyCount":1000000})", "keyCount", [](const Saved& r) { return r.keyCount == 3; }},
+        {R"({"levelGiftProgression":2.5})", "levelGiftProgression", [](const Saved& r) { return r.levelGiftProgression == 1.0f; }},
+        {R"({"rateboxShown":-3})", "rateboxShown", [](const Saved& r) { return r.rateboxShown == 0; }},
+    };
+    for (const Case& c : cases) {
+        GameHarness h;
+        WriteRaw(Saved::path(), engine::io::NrbfString::Encode(c.json));
+        engine::LogCapture log;
+        EXPECT_TRUE(c.check(Saved::LoadDatas())) << c.json;
+        EXPECT_EQ(log.ErrorCount(), 1) << c.json;
+        EXPECT_EQ(log.Count(Saved::path().string() + ": " + c.field + " "), 1) << c.json;
+        // The repaired record is what is on disk now.
+        EXPECT_TRUE(c.check(Saved::LoadDatas())) << c.json;
+    }
+}
+
+TEST(GameDatas, ContentIndicesAndVolumesOutOfRangeAreBroughtBack) {
+    GameHarness h;
+    WriteRaw(Saved::path(), engine::io::NrbfString::Encode(
+                                R"({"unlockableContentDataList":[{"currentUnlockableContentID":99,"unlockedContentList":[0,99]}]})"));
+    auto& prefs = engine::Preferences::Get();
+    prefs.SetFloat(GameDatas::PlayerPrefKey::sfxVolume, std::numeric_limits<float>::quiet_NaN());
+    prefs.SetFloat(GameDatas::PlayerPrefKey::musicVolume, 2.0f);
+    engine::LogCapture log;
+    h.BootAndSettle();
+    const auto& list = h.datas().savedDatas().unlockableContentDataList;
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0].currentUnlockableContentID, 0);
+    EXPECT_EQ(list[0].unlockedContentList, std::vector<int>{0});
+    EXPECT_EQ(h.datas().sfxVolume(), 1.0f);
+    EXPECT_EQ(h.datas().musicVolume(), 1.0f);
+    float sfx = 1, music = 1;
+    engine::AudioMixer::Main().GetFloat("Sfx", sfx);
+    engine::AudioMixer::Main().GetFloat("Music", music);
+    EXPECT_EQ(sfx, 0.0f);
+    EXPECT_EQ(music, 0.0f);
+    EXPECT_EQ(log.Count("unlockableContentDataList[0]"), 2);
+    EXPECT_EQ(log.Count("preferences.json: sfxVolume nan is out of range [0, 1]; 1 is used"), 1);
+    EXPECT_EQ(log.Count("preferences.json: musicVolume 2 is out of range [0, 1]; 1 is used"), 1);
 }
 
 TEST(GameDatas, SaveWritesOnlyWhenDirtyAndKeepsTheBackup) {
@@ -165,6 +319,38 @@ TEST(GameDatas, SaveWritesOnlyWhenDirtyAndKeepsTheBackup) {
     ASSERT_TRUE(previous.FromJson(ReadJsonOfSave(Saved::backupPath()), error));
     EXPECT_EQ(previous.keyCount, 1);
     EXPECT_EQ(Saved::LoadDatas().keyCount, 2);
+}
+
+// A crash loses at most the last second: every change of what is saved is written a second later.
+TEST(GameDatas, EveryChangeOfSavedProgressReachesTheDiskWithinASecond) {
+    using Type = Quillo::UnlockableContentType;
+    struct Case {
+        const char* name;
+        std::function<void(GameDatas&)> change;
+        std::function<bool(const Saved&)> onDisk;
+    };
+    const Case cases[] = {
+        {"keys", [](GameDatas& d) { d.SetKeyCount(2); }, [](const Saved& r) { return r.keyCount == 2; }},
+        {"unlock", [](GameDatas& d) { d.UnlockContent(Type::TYPE1, 1); },
+         [](const Saved& r) { return r.unlockableContentDataList[0].unlockedContentList == std::vector<int>{0, 1}; }},
+        {"equip", [](GameDatas& d) { d.SetCurrentUnlockableContent(Type::TYPE1, 0); d.UnlockContent(Type::TYPE1, 2); d.SetCurrentUnlockableContent(Type::TYPE1, 2); },
+         [](const Saved& r) { return r.unlockableContentDataList[0].currentUnlockableContentID == 2; }},
+        {"gift gauge", [](GameDatas& d) { d.SetLevelGiftProgression(0.5f); },
+         [](const Saved& r) { return r.levelGiftProgression == 0.5f; }},
+        {"name", [](GameDatas& d) { d.SetPlayerName("Ada"); }, [](const Saved& r) { return r.playerName == "Ada"; }},
+    };
+    for (const Case& c : cases) {
+        GameHarness h;
+        h.BootAndSettle();
+        h.Seconds(1.5);  // whatever the boot changed is written by now
+        const int before = GameDatas::fileWriteCount();
+        c.change(h.datas());
+        h.Seconds(0.9);
+        EXPECT_EQ(GameDatas::fileWriteCount(), before) << c.name;
+        h.Seconds(0.2);
+        EXPECT_EQ(GameDatas::fileWriteCount(), before + 1) << c.name;
+        EXPECT_TRUE(c.onDisk(Saved::LoadDatas())) << c.name;
+    }
 }
 
 TEST(GameDatas, VolumesAndSoundDriveTheMixer) {
@@ -261,6 +447,78 @@ TEST(GameDatas, KilledWhileSavingNeverLosesProgress) {
         Saved loaded = Saved::LoadDatas();
         EXPECT_EQ(log.ErrorCount(), 0) << "round " << round;
         EXPECT_GE(loaded.levelProgression, 1) << "round " << round;
+    }
+}
+
+// A session whose last save failed must not end like a clean one.
+TEST(GameBinary, AFailedSaveAtQuitMakesTheExitFail) {
+    engine::test::TempDir dir;
+    WriteRaw(dir / "blocker", "a file where the data folder should be");
+    const std::string out = (dir / "out.txt").string();
+    const std::string cmd = std::string(QUILLO_BINARY) + " --headless --frames 90 --data-dir " +
+                            (dir / "blocker" / "data").string() + " > " + out + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = engine::io::ReadFile(out).value_or("");
+    EXPECT_NE(text.find("the progress could not be saved at quit"), std::string::npos) << text;
+    // The folder fault is one line, not one per path query.
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("could not create folder"); at != std::string::npos;
+         at = text.find("could not create folder", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << text;
+}
+
+// The game plays and wins levels and is killed at random moments: the progress on disk is never
+// more than one level behind the last level it had moved on to.
+TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
+    engine::test::TempDir dir;
+    std::mt19937 rng(77);
+    // The highest level index the game moved on to in its output: every level before it was won.
+    auto lastLoadedIn = [](const std::string& file) {
+        const std::string text = engine::io::ReadFile(file).value_or("");
+        const std::string tag = "GameManager - Load level ";
+        int last = -1;
+        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+            last = std::max(last, std::atoi(text.c_str() + at + tag.size()));
+        }
+        return last;
+    };
+    int lastLoaded = 0;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 3;  // the sanitizer build plays ten times slower
+#else
+    constexpr int kRounds = 8;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string out = (dir / ("out" + std::to_string(round) + ".txt")).string();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            const std::string data = dir.path().string();
+            ::execl(QUILLO_BINARY, QUILLO_BINARY, "--headless", "--autoplay", "--data-dir", data.c_str(), nullptr);
+            _exit(127);
+        }
+        // Wait until it has won a level in this run (however fast this build plays), then kill it
+        // at a random moment of the next one.
+        for (int waited = 0; waited < 6000 && lastLoadedIn(out) <= lastLoaded; ++waited) usleep(20000);
+        usleep(std::uniform_int_distribution<int>(0, 1200000)(rng));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const int loaded = lastLoadedIn(out);
+        ASSERT_GT(loaded, lastLoaded) << "round " << round << ": no level won";
+        const std::string json = ReadJsonOfSave(dir / "product.sav");
+        ASSERT_FALSE(json.empty()) << "round " << round;
+        Saved onDisk;
+        std::string error;
+        ASSERT_TRUE(onDisk.FromJson(json, error)) << error;
+        EXPECT_GE(onDisk.levelProgression, loaded - 1) << "round " << round;
+        lastLoaded = std::max(loaded, onDisk.levelProgression);
     }
 }
 

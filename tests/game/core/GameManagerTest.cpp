@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
@@ -13,6 +16,7 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
+#include "game/level/LevelInfo.h"
 #include "tests/support/GameHarness.h"
 
 using Quillo::GameManager;
@@ -202,4 +206,78 @@ TEST(GameManager, OpeningTheMainSceneDirectlyGoesThroughTheBootScene) {
     EXPECT_EQ(h.world.activeScene()->name(), "MainScene");
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_NE(GameManager::Instance()->currentLevel(), nullptr);
+}
+
+namespace {
+
+// A level template like the first one but with its record gone, or emptied.
+engine::Template BrokenLevel(const char* name, bool empty) {
+    auto& registry = engine::TemplateRegistry::Get();
+    const engine::TemplateEntry* first = registry.Find("Level_01").entry();
+    registry.Register(
+        name,
+        [first, empty](engine::GameObject& root) {
+            first->builder(root);
+            auto* level = root.GetComponent<Quillo::RunnerLevel>();
+            level->currentLevelInfo = empty ? std::make_shared<Quillo::LevelInfo>() : nullptr;
+        },
+        "Quillo.RunnerLevel");
+    return registry.Find(name);
+}
+
+}  // namespace
+
+// A level without road would be "won" at once: it is reported and skipped, never counted as done,
+// and the progression moves past it with the next real win.
+TEST(GameManager, ALevelWithoutUsableRecordIsSkippedAndNeverCountsAsDone) {
+    for (bool empty : {false, true}) {
+        GameHarness h;
+        auto& list = h.content.assets->gameLevels;
+        const engine::Template first = list.front();
+        list = {first, BrokenLevel("Level_Broken", empty), first, first};
+        h.content.config->progression.onBoardingGameLevelToSkipCount = 0;
+        engine::LogCapture log;
+        h.BootAndSettle();
+        h.Frames(4);
+        auto& gm = *GameManager::Instance();
+        auto& d = h.datas();
+        gm.StartGame();
+        gm.LevelWon();
+        gm.SetTargetLevelAndLoadLevel();
+        h.Frames(6);
+        EXPECT_EQ(gm.currentLevelIndex(), 2) << empty;
+        ASSERT_NE(gm.level(), nullptr);
+        EXPECT_TRUE(gm.level()->playable());
+        EXPECT_EQ(log.Count("GameManager - level 1 (Level_Broken) cannot be played; skipped"), 1) << empty;
+        EXPECT_EQ(d.levelProgression(), 1);
+        EXPECT_EQ(d.totalLevelDoneCount(), 1);
+        gm.StartGame();
+        gm.LevelWon();
+        EXPECT_EQ(d.levelProgression(), 3) << empty;
+        EXPECT_EQ(d.totalLevelDoneCount(), 2) << empty;
+        EXPECT_EQ(d.postGameLevelDoneCount(), 0) << empty;
+    }
+}
+
+// Counters at their ends stay there instead of wrapping into negative levels or empty balances.
+TEST(GameManager, CountersAndBalancesSaturate) {
+    FlowFixture f(10);
+    auto& d = f.h.datas();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    d.SetLevelProgression(kMax);
+    d.SetPostGameLevelDoneCount(kMax);
+    d.SetTotalLevelDoneCount(kMax);
+    f.gm().IncreaseLevelDoneCount();
+    EXPECT_EQ(d.levelProgression(), kMax);
+    EXPECT_EQ(d.postGameLevelDoneCount(), kMax);
+    EXPECT_EQ(d.totalLevelDoneCount(), kMax);
+    f.gm().SetTargetLevelAndLoadLevel();
+    f.h.Frames(3);
+    EXPECT_GE(f.gm().currentLevelIndex(), 0);
+    EXPECT_LT(f.gm().currentLevelIndex(), 10);
+    Quillo::ApplicationManager::AddSoftCurrency(std::numeric_limits<std::uint64_t>::max());
+    Quillo::ApplicationManager::AddSoftCurrency(5);
+    EXPECT_EQ(d.softCurrency(), std::numeric_limits<std::uint64_t>::max());
+    Quillo::ApplicationManager::RemoveHardCurrency(5);
+    EXPECT_EQ(d.hardCurrency(), 0u);
 }

@@ -88,3 +88,34 @@ TEST(LevelData, LevelFilesResolvePatternsAndSumTheirLengths) {
     empty.RecalculateLength();
     EXPECT_EQ(empty.totalLength, 0.0f);
 }
+
+// Authored values that fold, collapse or bend the road beyond use are reported (file and key) and
+// replaced by the default or the nearest valid value.
+TEST(LevelData, OutOfRangeAuthoredValuesAreReportedAndReplaced) {
+    LevelLibrary library("/nonexistent");
+    engine::LogCapture log;
+    auto pattern = library.ParsePattern(R"({"length": -20})", "patterns/bent.json", "bent");
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->length, 20.0f);
+    EXPECT_EQ(log.Count("patterns/bent.json: length: -20 is not a positive length; 20 is used"), 1);
+    auto zero = library.ParsePattern(R"({"length": 0})", "patterns/flat.json", "flat");
+    EXPECT_EQ(zero->length, 20.0f);
+    library.Provide("bent", pattern);
+    auto level = library.ParseLevel(R"({"patterns": [
+        {"pattern": "bent", "lengthMultiplier": 0},
+        {"pattern": "bent", "lengthMultiplier": -2, "roadShape": "Ramp", "roadShapeRampAngle": 400},
+        {"pattern": "bent", "roadShape": "Hole", "roadShapeRampAngle": 2000000000, "roadShapeTurnAngle": 720,
+         "roadTorsionAngle": 1e30}]})", "levels/odd.json", "odd");
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->patterns.size(), 3u);
+    EXPECT_EQ(level->patterns[0].lengthMultiplier, 1.0f);
+    EXPECT_EQ(level->patterns[1].lengthMultiplier, 1.0f);
+    EXPECT_EQ(level->patterns[1].roadShapeRampAngle, 80);
+    EXPECT_EQ(level->patterns[2].roadShapeRampAngle, 50);
+    EXPECT_EQ(level->patterns[2].roadShapeTurnAngle, 180);
+    EXPECT_EQ(log.Count("levels/odd.json: patterns[0].lengthMultiplier: 0 is not a positive multiplier; 1 is used"), 1);
+    EXPECT_EQ(log.Count("levels/odd.json: patterns[1].roadShapeRampAngle: 400 is out of range [-80, 80]; 80 is used"), 1);
+    EXPECT_EQ(log.Count("levels/odd.json: patterns[2].roadShapeRampAngle: 2000000000 is out of range [-50, 50]"), 1);
+    EXPECT_EQ(log.Count("levels/odd.json: patterns[2].roadTorsionAngle: 1e+30 is out of range [-90, 90]; 90 is used"), 1);
+    EXPECT_EQ(level->totalLength, 60.0f);
+}

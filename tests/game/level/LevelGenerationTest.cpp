@@ -256,3 +256,65 @@ TEST(ElementPlacement, OnAStraightAndOnABankedCurve) {
     EXPECT_EQ(AGameplayElement::ClampIndex(7, 3), 2);
     EXPECT_EQ(AGameplayElement::ClampIndex(-1, 3), 0);
 }
+
+// Sizes from data that the builders would turn into unbounded counts: the element or pattern is left
+// out with one line naming the file, pattern, element and key, and the rest of the level is built.
+TEST(LevelGeneration, ElementsAndPatternsPastTheirBoundsAreLeftOutAlone) {
+    auto Element = [](const char* cls, float length, float width = 2, float height = 1) {
+        GamePlayElementInfo e = Box(0, 1, 5, length, width, height);
+        e.classType = cls;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        GamePlayElementInfo bad;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"platform 1e12 long", Element("Platform", 1e12f), "element 0 (Platform): length 1000000000000 is outside [-500, 500]; the element is not built"},
+        {"slope 1e12 long", Element("Slope", -1e12f), "element 0 (Slope): length -1000000000000 is outside [-500, 500]"},
+        {"brick wall 1e5 across", Element("BreakableWallTrap", 1e5f), "element 0 (BreakableWallTrap): length 100000 is outside"},
+        {"brick wall of no bricks", Element("BreakableWallTrap", 0.2f), "element 0 (BreakableWallTrap): length 0 is outside [1, 30] (bricks across)"},
+        {"platform 1e9 wide", Element("Platform", 5, 1e9f), "element 0 (Platform): width 1000000000 is outside [-50, 50]"},
+    };
+    for (const Case& c : cases) {
+        TrackFixture f;
+        engine::LogCapture log;
+        auto pattern = Pattern(20, {c.bad, Box(0, 1, 12, 4, 2, 1)});
+        pattern->file = "patterns/p.json";
+        f.info.file = "levels/l.json";
+        f.Build({Entry(pattern), Entry(Pattern(20, {Box(0, 1, 5, 4, 2, 1)}))});
+        EXPECT_EQ(log.ErrorCount(), 1) << c.name;
+        EXPECT_EQ(log.Count("levels/l.json: pattern pattern (patterns/p.json) " + std::string(c.says)), 1) << c.name;
+        EXPECT_EQ(f.gen->m_platforms.size(), 2u) << c.name;  // the other element and the next pattern
+        EXPECT_NEAR(f.spline->TotalLength(), 70.0f, 0.5f) << c.name;
+    }
+    struct PatternCase {
+        const char* name;
+        float length, multiplier;
+    };
+    for (const PatternCase& c : {PatternCase{"1e30 long", 1e30f, 1}, PatternCase{"1e7 long", 1e7f, 1},
+                                 PatternCase{"stretched past the bound", 600, 2}}) {
+        TrackFixture f;
+        engine::LogCapture log;
+        auto big = Entry(Pattern(c.length, {Box(0, 1, 5, 4, 2, 1)}));
+        big.lengthMultiplier = c.multiplier;
+        f.Build({Entry(Pattern(20)), big, Entry(Pattern(20, {Box(0, 1, 5, 4, 2, 1)}))});
+        EXPECT_EQ(log.Count("patterns[1] (pattern pattern, ): length"), 1) << c.name;
+        EXPECT_EQ(log.Count("is past what one pattern may lay (1000); the pattern is not built"), 1) << c.name;
+        EXPECT_EQ(f.gen->builtPatternCount(), 2) << c.name;
+        EXPECT_NEAR(f.spline->TotalLength(), 70.0f, 0.5f) << c.name;
+        EXPECT_EQ(f.gen->m_platforms.size(), 1u) << c.name;
+    }
+}
+
+// Index-like values a class reads are brought into its range, with a line naming the key.
+TEST(LevelGeneration, ColourSlotsOutOfRangeAreReportedAndClamped) {
+    TrackFixture f;
+    engine::LogCapture log;
+    GamePlayElementInfo portal = Box(0, 0, 10, 0, 1.9f, 3);
+    portal.classType = "ColorPortal";
+    portal.colorIndex = 999;
+    f.Build({Entry(Pattern(20, {portal}))});
+    EXPECT_EQ(log.Count("element 0 (ColorPortal): colorIndex 999 is outside [0, 2]; 2 is used"), 1);
+}

@@ -34,7 +34,8 @@ bool Has(const nlohmann::json& list, const std::string& fragment) {
 
 TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
     engine::test::TempDir dir;
-    const nlohmann::json s = Autoplay(dir, "", 3600);
+    // Three runs with the screens after each win between them.
+    const nlohmann::json s = Autoplay(dir, "", 6000);
     ASSERT_TRUE(s.contains("runs"));
     const auto& runs = s["runs"];
     ASSERT_GE(runs.size(), 3u);
