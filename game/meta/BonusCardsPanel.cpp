@@ -1,6 +1,7 @@
 #include "game/meta/BonusCardsPanel.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -39,7 +40,11 @@ const GameConfig& Config() {
 
 int DrawFrom(const std::vector<int>& list, int fallback, const char* name) {
     if (list.empty()) {
-        engine::Log::Error(std::string("BonusCardsPanel - ") + name + " is empty: the card holds " + std::to_string(fallback));
+        // A content fault is told once, not at every card dealt.
+        static std::set<std::string> reported;
+        if (reported.insert(name).second) {
+            engine::Log::Error(std::string("BonusCardsPanel - ") + name + " is empty: its cards hold " + std::to_string(fallback));
+        }
         return fallback;
     }
     return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
