@@ -15,6 +15,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
+#include "content/ContentData.h"
 #include "content/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/RewardLog.h"
@@ -47,6 +50,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string statsFile;
+    std::optional<long long> level;  // the game's numbering, from 1
 };
 
 double Median(std::vector<double> v) {
@@ -119,7 +123,8 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
         auto runs = nlohmann::ordered_json::array();
         int round = 0;
         for (const auto& r : facts.runs) {
-            runs.push_back({{"level", r.levelIndex},
+            // Numbered from 1, as the game shows it.
+            runs.push_back({{"level", r.levelIndex + 1},
                             {"result", r.won ? "won" : "lost"},
                             {"seconds", r.seconds},
                             {"largestTowerWeight", r.largestTowerWeight},
@@ -160,9 +165,11 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quillo - a casual 3D runner"};
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window on a virtual clock of 1/60 s per frame");
-    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(Quillo::Cli::WholeNumberFrom(0));
     cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
-    cli.add_option("--seed", opt.seed, "Seed of the random draws");
+    cli.add_option("--seed", opt.seed, "Seed of the random draws")->check(Quillo::Cli::WholeNumberFrom(0));
+    cli.add_option("--level", opt.level, "Play level N (the first level is 1) for this session: a loss replays it, a win moves on")
+        ->check(Quillo::Cli::WholeNumberFrom(1));
     cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
     cli.add_option("--screenshot", opt.screenshot,
                    "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
@@ -202,7 +209,17 @@ int main(int argc, char** argv) {
     // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
     engine::World world;
+    engine::Log::Info("quillo - data assets from " + Quillo::Content::DataDir());
     content.Load();
+    if (opt.level) {
+        std::string error;
+        const int index = Quillo::Cli::LevelIndexFromNumber(*opt.level, static_cast<int>(content.assets->levels().size()), error);
+        if (index < 0) {
+            std::cerr << "quillo: --level: " << error << "\n";
+            return 2;
+        }
+        Quillo::GameManager::SetSessionLevel(index);
+    }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     std::vector<std::string> panelsOpened;

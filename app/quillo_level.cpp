@@ -4,12 +4,16 @@
 //   quillo-level preview N FILE  builds level N with its scenery and renders it offscreen, from above and
 //                                at a three-quarter angle, side by side into one PNG; with --runner-at D,
 //                                what the player sees at spline distance D instead
+//   quillo-level check           lets the bot and a random-steering bot play every level headless
+// Levels are numbered from 1 on the command line and in the output, as the game shows them.
+//   quillo-level icons DIR       renders the game's icon offscreen into DIR/hicolor/<N>x<N>/apps/quillo.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +21,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/CommandLine.h"
+#include "app/GameIcon.h"
 #include "content/GameContent.h"
 #include "content/levels/ToolLevel.h"
 #include "game/core/GameAssets.h"
@@ -256,14 +262,15 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
     return result;
 }
 
-int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
-    int levels = 0;
-    {
-        Quillo::Content::GameContent content;
-        engine::World world;
-        content.Load();
-        levels = static_cast<int>(content.assets->levels().size());
-    }
+// How many levels the catalogue holds.
+int LevelCount() {
+    Quillo::Content::GameContent content;
+    engine::World world;
+    content.Load();
+    return content.assets ? static_cast<int>(content.assets->levels().size()) : 0;
+}
+
+int CheckAll(const std::string& jsonFile, int levels, int only, unsigned seed) {
     auto list = nlohmann::ordered_json::array();
     int failures = 0;
     std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>7}  {:>5}  {:>7}  {}\n", "level", "bot", "seconds",
@@ -277,12 +284,12 @@ int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
         // A level fails the check when the bot loses it, or when steering at random wins it too.
         failures += (won && !randomWon) ? 0 : 1;
         const Quillo::AutoPlayer::Run& run = played.run;
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {} at {:.0f}\n", i,
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {} at {:.0f}\n", i + 1,
                                  won ? "won" : "lost", run.seconds, run.largestTowerWeight,
                                  fmt::format("{}/{}", run.softCurrencyCollected, run.softCurrencyAvailable),
                                  fmt::format("{}/{}", run.keysCollected, run.keysAvailable), randomWon ? "won" : "lost",
                                  played.ended ? run.end : "timeout", run.distance);
-        list.push_back({{"level", i},
+        list.push_back({{"level", i + 1},
                         {"bot", won ? "won" : "lost"},
                         {"seconds", run.seconds},
                         {"largestTowerWeight", run.largestTowerWeight},
@@ -307,17 +314,36 @@ int CheckAll(const std::string& jsonFile, int only, unsigned seed) {
     return failures == 0 ? 0 : 1;
 }
 
+namespace {
+
+// The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
+bool StartOffscreen(engine::Platform& platform, int width, int height) {
+    engine::PlatformConfig config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    config.videoDriver = "offscreen";
+    config.audio = false;
+    config.highDpi = false;
+    config.resizable = false;
+    if (platform.Init(config)) return true;
+    std::cerr << "quillo-level: the offscreen renderer could not start (see the log above)\n";
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"quillo-level - tools for Quillo's level designers"};
     cli.require_subcommand(1);
-    int level = 0;
+    long long level = 0;
     std::string file;
     auto* obj = cli.add_subcommand("obj", "Write level N's track as a Wavefront OBJ file");
-    obj->add_option("N", level, "Level index in the catalogue")->required();
+    obj->add_option("N", level, "Level number (the first level is 1)")->required()->check(Quillo::Cli::WholeNumberFrom(1));
     obj->add_option("FILE", file, "Output .obj file")->required();
     std::string window = "1800x1000";
     auto* preview = cli.add_subcommand("preview", "Render level N with its scenery from above and at an angle into a PNG");
-    preview->add_option("N", level, "Level index in the catalogue")->required();
+    preview->add_option("N", level, "Level number (the first level is 1)")->required()->check(Quillo::Cli::WholeNumberFrom(1));
     preview->add_option("FILE", file, "Output .png file")->required();
     preview->add_option("--size", window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
     std::optional<float> runnerAt;
@@ -325,34 +351,49 @@ int main(int argc, char** argv) {
     std::string jsonFile;
     auto* check = cli.add_subcommand("check", "Let the bot and a random-steering bot play every level headless; exit 1 if the bot loses one or the random one wins one");
     check->add_option("--json", jsonFile, "Also write the results as a JSON list");
-    int onlyLevel = -1;
-    check->add_option("--level", onlyLevel, "Check only this level index");
+    std::optional<long long> onlyLevel;
+    check->add_option("--level", onlyLevel, "Check only level N (the first level is 1)")->check(Quillo::Cli::WholeNumberFrom(1));
     unsigned checkSeed = 1000;
-    check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level index)");
+    check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level's place in the catalogue)")
+        ->check(Quillo::Cli::WholeNumberFrom(0, std::numeric_limits<unsigned>::max()));
+    std::string iconDir;
+    std::vector<int> iconSizes{16, 24, 32, 48, 64, 128, 256, 512};
+    auto* icons = cli.add_subcommand("icons", "Render the game's icon into DIR/hicolor/<N>x<N>/apps/quillo.png");
+    icons->add_option("DIR", iconDir, "Icon theme folder (the hicolor folder goes under it)")->required();
+    icons->add_option("--sizes", iconSizes, "Icon sizes in pixels (default 16 24 32 48 64 128 256 512)")
+        ->check(CLI::Range(1, Quillo::App::kIconRenderSize));
     CLI11_PARSE(cli, argc, argv);
-    if (check->parsed()) {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        return CheckAll(jsonFile, onlyLevel, checkSeed);
-    }
-    if (runnerAt && preview->count("--size") == 0) window = "540x960";
 
     // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
     engine::Platform platform;
+    if (icons->parsed()) {
+        if (!StartOffscreen(platform, Quillo::App::kIconRenderSize, Quillo::App::kIconRenderSize)) return 1;
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        engine::World world;
+        const bool ok = Quillo::App::WriteIconTheme(platform, iconDir, iconSizes);
+        world.Quit();
+        return ok ? 0 : 1;
+    }
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const int levels = LevelCount();
+    std::string error;
+    const int index = check->parsed() ? (onlyLevel ? Quillo::Cli::LevelIndexFromNumber(*onlyLevel, levels, error) : 0)
+                                      : Quillo::Cli::LevelIndexFromNumber(level, levels, error);
+    if (index < 0) {
+        std::cerr << "quillo-level: " << error << "\n";
+        return 2;
+    }
+    if (check->parsed()) return CheckAll(jsonFile, levels, onlyLevel ? index : -1, checkSeed);
+    if (runnerAt && preview->count("--size") == 0) window = "540x960";
+
     if (preview->parsed()) {
-        engine::PlatformConfig config;
-        if (!engine::Platform::ParseWindowSize(window, config.width, config.height)) {
+        int width = 0, height = 0;
+        if (!engine::Platform::ParseWindowSize(window, width, height)) {
             std::cerr << "quillo-level: --size wants WxH, e.g. 1800x1000\n";
             return 2;
         }
-        config.hidden = true;
-        config.videoDriver = "offscreen";
-        config.audio = false;
-        config.highDpi = false;
-        config.resizable = false;
-        if (!platform.Init(config)) {
-            std::cerr << "quillo-level: the offscreen renderer could not start (see the log above)\n";
-            return 1;
-        }
+        if (!StartOffscreen(platform, width, height)) return 1;
     }
 
     // Nothing the tool does may touch a player's save or settings.
@@ -363,7 +404,7 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
-    const auto built = Quillo::Content::BuildToolLevel(content, level, preview->parsed());
+    const auto built = Quillo::Content::BuildToolLevel(content, index, preview->parsed());
     if (!built.generator) return 1;
     const int result = preview->parsed() ? WritePreview(platform, built, file, runnerAt) : WriteObj(built, file);
     world.Quit();

@@ -8,7 +8,8 @@ class LevelLibrary;
 
 namespace Quillo::Content {
 
-// The folder of the data assets: $QUILLO_DATA_DIR when set, else the one the build points at.
+// The folder of the data assets: $QUILLO_DATA_DIR when set, else the installed copy beside the
+// program (../share/quillo from its bin/ folder), else the source tree the build points at.
 std::string DataDir();
 // The process-wide library of level and pattern records under DataDir().
 LevelLibrary& Levels();

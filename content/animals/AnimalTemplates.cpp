@@ -143,8 +143,13 @@ void AttachCharacterAndStack(engine::GameObject& runner) {
     fever->SetEnabled(false);
     character->m_feverCollider = fever;
 
-    character->m_deathParticleSystem =
-        CharacterBurst(*characterObject, "DeathParticles", 36, {1.0f, 0.45f, 0.35f, 1.0f});
+    // In the rider's shirt colour until a colour portal paints the runner; big enough to read from
+    // the game camera.
+    engine::ParticleSystem* death = CharacterBurst(*characterObject, "DeathParticles", 70, {1.0f, 0.42f, 0.30f, 1.0f});
+    death->startLifetime = {0.6f, 1.1f};
+    death->startSpeed = {4.0f, 7.5f};
+    death->startSize = {0.25f, 0.5f};
+    character->m_deathParticleSystem = death;
     character->m_colorChangeParticleSystem =
         CharacterBurst(*characterObject, "ColorChangeParticles", 24, glm::vec4(1.0f));
 

@@ -20,9 +20,17 @@ void PortalOperationLook::LateUpdate() {
         if (engine::TextMesh* t = layer.get(); t && label && t->text != label->text) t->text = label->text;
     }
     if (engine::GameObject* holder = labelHolder.get()) {
+        // The label keeps its own size however the gate is stretched, and shrinks only to fit inside
+        // its gate: side-by-side gates never run their labels together.
         const glm::vec3 s = p->transform()->localScale();
-        const float m = std::min(s.x, s.y);
-        if (s.x > 0.0f && s.y > 0.0f) holder->transform()->SetLocalScale(glm::vec3(m / s.x, m / s.y, 1.0f));
+        engine::TextMesh* text = p->m_operationText.get();
+        float fit = 1.0f;
+        if (text) {
+            text->BuildMesh();
+            const float width = text->size().x;
+            if (width > 0.0f) fit = std::min(1.0f, s.x * labelWidthShare / width);
+        }
+        if (s.x > 0.0f && s.y > 0.0f) holder->transform()->SetLocalScale(glm::vec3(fit / s.x, fit / s.y, 1.0f));
     }
     if (engine::MeshRenderer* window = p->m_portalWindow.get()) {
         for (const auto& glint : windowGlints) {

@@ -1,6 +1,6 @@
 #pragma once
 // Dresses an operation portal's label: dark copies stacked behind the letters give them depth, the
-// letters keep their proportions however the gate is stretched, and the window reads as a gain
+// letters keep their own size however the gate is stretched (shrinking only to fit inside it), and the window reads as a gain
 // (cool blue) or a loss (warm red) at a glance. Purely visual.
 #include <vector>
 
@@ -26,6 +26,8 @@ public:
     engine::Ref<OperationPortal> portal;
     // Holds the label; scaled against the gate's stretch.
     engine::Ref<engine::GameObject> labelHolder;
+    // The most of the gate's width the label may cover.
+    float labelWidthShare = 0.84f;
     std::vector<engine::Ref<engine::TextMesh>> depthLayers;
     // Parts of the frame that take the window's colour.
     std::vector<engine::Ref<engine::MeshRenderer>> frameTint;

@@ -136,11 +136,11 @@ void BuildColorPortal(engine::GameObject& root) {
 }
 
 engine::TextMesh* AddLabelText(engine::Transform* parent, const char* name, const glm::vec3& offset,
-                               const glm::vec4& color) {
+                               const glm::vec4& color, float characterSize) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(offset);
     auto* text = go->AddComponent<engine::TextMesh>();
-    text->characterSize = 0.6f;
+    text->characterSize = characterSize;
     text->color = color;
     text->font = engine::ui::Font::DefaultBold();
     return text;
@@ -155,7 +155,8 @@ void BuildOperationPortal(engine::GameObject& root) {
     // The label floats just before the window, on the runner's side (the runner comes along +Z).
     engine::GameObject* holder = engine::GameObject::Create("LabelHolder", gate.model->transform());
     holder->transform()->SetLocalPosition({0.0f, 0.55f, -0.08f});
-    engine::TextMesh* label = AddLabelText(holder->transform(), "Label", glm::vec3(0.0f), glm::vec4(1.0f));
+    // Letters about 0.9 units tall on the gate, whatever its size.
+    engine::TextMesh* label = AddLabelText(holder->transform(), "Label", glm::vec3(0.0f), glm::vec4(1.0f), 0.9f);
     portal->m_operationText = label;
     auto* look = root.AddComponent<PortalOperationLook>();
     look->portal = portal;
@@ -166,8 +167,8 @@ void BuildOperationPortal(engine::GameObject& root) {
     for (int i = 1; i <= 4; ++i) {
         const float k = static_cast<float>(i);
         const float shade = 0.42f - 0.05f * k;
-        engine::TextMesh* layer = AddLabelText(label->transform(), "Depth", {0.008f * k, -0.01f * k, 0.015f * k},
-                                               glm::vec4(shade * 0.6f, shade * 0.7f, shade, 1.0f));
+        engine::TextMesh* layer = AddLabelText(label->transform(), "Depth", {0.012f * k, -0.015f * k, 0.02f * k},
+                                               glm::vec4(shade * 0.6f, shade * 0.7f, shade, 1.0f), 0.9f);
         look->depthLayers.emplace_back(layer);
     }
 

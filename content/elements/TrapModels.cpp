@@ -73,6 +73,7 @@ engine::MaterialPtr Flat(const vec4& color) { return P::SharedLitMaterial("Trap"
 
 // Metal reads light against the dark road; red and hazard yellow mark what hurts.
 const vec4 kSteel{0.82f, 0.84f, 0.88f, 1.0f};
+const vec4 kSawFace{1.0f, 0.5f, 0.08f, 1.0f};
 const vec4 kSteelDark{0.45f, 0.47f, 0.52f, 1.0f};
 const vec4 kFrame{0.24f, 0.25f, 0.29f, 1.0f};
 const vec4 kRed{0.90f, 0.16f, 0.13f, 1.0f};
@@ -155,7 +156,8 @@ void HitDisc(Transform* parent, const vec3& center, float radius, float thicknes
 // A saw disc in the local xz plane: a steel disc with teeth raked along the spin and a red hub.
 void SawBlade(Transform* blade, float radius) {
     Part(blade, "Disc", Cylinder(radius, 0.06f), kSteel, vec3(0.0f));
-    Part(blade, "Face", Cylinder(radius * 0.7f, 0.075f), kSteelDark, vec3(0.0f));
+    // A hazard-orange face: a dark one melted into the asphalt.
+    Part(blade, "Face", Cylinder(radius * 0.7f, 0.075f), kSawFace, vec3(0.0f));
     Part(blade, "Hub", Cylinder(radius * 0.24f, 0.12f), kRed, vec3(0.0f));
     const int teeth = 14;
     const float length = 0.16f + 0.1f * radius;
@@ -233,8 +235,10 @@ void BuildPendulum(GameObject& root) {
         Part(r, "Post", Box(0.3f, 4.8f, 0.3f), kFrame, {x, 2.4f, 0.0f});
         HazardBand(r, {x, 0.6f, 0.0f}, {0.32f, 1.0f, 0.32f}, 1, 4);
     }
-    Part(r, "Beam", Box(5.0f, 0.3f, 0.34f), kFrame, {0.0f, 4.75f, 0.0f});
-    Part(r, "Mount", Box(0.7f, 0.34f, 0.38f), kYellow, {0.0f, 4.75f, 0.0f});
+    // A slim, light beam: the game camera passes close under it, where a thick dark one would
+    // sweep the screen as a black bar.
+    Part(r, "Beam", Box(5.0f, 0.14f, 0.14f), kYellow, {0.0f, 4.75f, 0.0f});
+    Part(r, "Mount", Box(0.5f, 0.24f, 0.24f), kFrame, {0.0f, 4.75f, 0.0f});
     GameObject* swing = Node(r, "Swing", {0.0f, 4.6f, 0.0f});
     Transform* s = swing->transform();
     Part(s, "Axle", Cylinder(0.15f, 0.5f), kSteelDark, vec3(0.0f), {90.0f, 0.0f, 0.0f});

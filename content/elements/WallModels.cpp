@@ -145,7 +145,7 @@ engine::TextMesh* Text(engine::GameObject& go, float size, const vec4& color) {
     return text;
 }
 
-// A dark sign in front of the wall (toward the runner, who comes along +Z) carrying the weight.
+// A dark sign on the wall's front (toward the runner, who comes along +Z) carrying the weight.
 // The sign is the label's child, so the label takes it along when it goes.
 engine::TextMesh* WeightSign(engine::Transform* wall, float y, float depth, const vec4& textColor, const vec4& rim) {
     engine::GameObject* label = engine::GameObject::Create("Label", wall);
@@ -185,8 +185,10 @@ void BuildWeightWall(engine::GameObject& root, int kind) {
     auto* behavior = root.AddComponent<DestructibleBehavior>();
     behavior->m_fractureObject = fracture;
     behavior->m_requiredTowerWeight = kWeightWalls[metal ? 1 : 0].requiredWeight;
-    behavior->m_textMesh = metal ? WeightSign(root.transform(), 0.05f, depth, kHazardYellow, kHazardYellow)
-                                 : WeightSign(root.transform(), 0.1f, depth, vec4(1.0f), kCoping);
+    // The sign stands on top of the wall, where the game camera sees it over a tall tower.
+    const float signY = height / 2 + 0.72f;
+    behavior->m_textMesh = metal ? WeightSign(root.transform(), signY, depth, kHazardYellow, kHazardYellow)
+                                 : WeightSign(root.transform(), signY, depth, vec4(1.0f), kCoping);
 }
 
 void BuildWallBrick(engine::GameObject& root) {

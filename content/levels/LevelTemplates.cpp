@@ -81,6 +81,9 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
         cam->framing.trackedObjectOffset = {0.0f, 1.0f, 0.0f};
         cam->framing.damping = {0.4f, 0.5f, 0.0f};
     }
+    // In the run the runner sits below the middle of the screen: the camera rides higher, and a
+    // tall tower leaves the road ahead and the sign of the next wall in sight.
+    level->m_levelVirtualCamera->framing.screenY = 0.6f;
 }
 
 }  // namespace

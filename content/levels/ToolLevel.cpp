@@ -31,7 +31,7 @@ ToolLevel BuildToolLevel(GameContent& content, int index, bool withScenery) {
     ToolLevel out;
     const auto& levels = content.assets->levels();
     if (index < 0 || index >= static_cast<int>(levels.size())) {
-        engine::Log::Error(fmt::format("there is no level {} (the catalogue has {})", index, levels.size()));
+        engine::Log::Error(fmt::format("there is no level at index {} (the catalogue has {})", index, levels.size()));
         return out;
     }
     BootForTools(content);

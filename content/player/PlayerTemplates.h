@@ -15,8 +15,9 @@ void RegisterPlayerTemplates();
 // Fills a runner root: the controller, the character model under "Character" and the camera target.
 // The level sets the controller's spline.
 PlayerController* BuildRunner(engine::GameObject& root);
-// The runner's model (body, head, limbs that swing as it runs) under `character`; returns the body,
-// where worn items go.
+// Fills `character` with the runner's model alone (no controller): about 1.8 units tall, facing +Z,
+// feet at the origin, limbs that swing as it runs. Returns the body, where worn items go. The game's
+// icon is a picture of it.
 engine::GameObject* BuildCharacterModel(engine::GameObject& character);
 
 }  // namespace Quillo::Content

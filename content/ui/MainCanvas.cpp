@@ -33,9 +33,11 @@
 #include "game/ui/InformationPopup.h"
 #include "game/ui/LaunchGameFade.h"
 #include "game/ui/MainSceneUIManager.h"
+#include "game/ui/MenuNavigation.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/OptionsTopCanvas.h"
+#include "game/ui/PausePopup.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/RectTransformPositionsLerp.h"
@@ -125,6 +127,34 @@ UI::InformationPopup* BuildInformationPopup(RectTransform* parent) {
     return popup;
 }
 
+// Resume over home, on a dark veil that also keeps touches off the paused run.
+UI::PausePopup* BuildPausePopup(RectTransform* parent) {
+    RectTransform* root = FullScreen("PausePopup", parent);
+    AddImage(root, nullptr, {0, 0, 0, 0.55f});
+    auto* popup = root->gameObject()->AddComponent<UI::PausePopup>();
+    popup->m_showDuration = 0.25f;
+    popup->m_hideDuration = 0.15f;
+    RectTransform* window = Rect("Window", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 640});
+    // Nearly opaque: the frozen run behind must not compete with the two choices.
+    AddImage(window, "rounded_rect", {kPlate.r, kPlate.g, kPlate.b, 0.9f}, true);
+    popup->m_window = window;
+    AddText(Rect("Title", window, {0.5f, 1}, {0.5f, 1}, {0, -60}, {700, 130}), "PAUSED", 104, kWhite);
+    UI::PushButton* resume = AddButton(Rect("ResumeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 170}), kGreen, "RESUME", 84);
+    popup->m_closeButton = resume;
+    const Color slate{0.30f, 0.36f, 0.50f, 1.0f};
+    popup->m_homeButton = AddButton(Rect("HomeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -190}, {400, 130}), slate, "HOME", 68);
+    popup->m_blockClickGO = AddBlocker(root);
+    return popup;
+}
+
+// The keyboard and gamepad focus: a gold outline drawn over the screens, never in the way of a tap.
+RectTransform* BuildFocusFrame(RectTransform* parent) {
+    RectTransform* frame = RectTransform::Create("FocusFrame", parent);
+    AddImage(frame, "rounded_frame", kGold, true)->SetRaycastTarget(false);
+    frame->gameObject()->SetActive(false);
+    return frame;
+}
+
 }  // namespace
 
 Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
@@ -156,6 +186,11 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     manager->m_popups.emplace_back(BuildInformationPopup(popups));
     manager->m_popups.emplace_back(BuildLosePopup(popups));
     manager->m_popups.emplace_back(BuildItemUnlockPopup(popups));
+    manager->m_popups.emplace_back(BuildPausePopup(popups));
+
+    auto* navigation = go->AddComponent<UI::MenuNavigation>();
+    navigation->m_UIManager = manager;
+    navigation->m_focusFrame = BuildFocusFrame(FullScreen("Focus", root));
 
     manager->m_processingPopup = BuildProcessing(root);
 

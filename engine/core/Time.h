@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// Who holds game time still: the player's pause screen, the application losing the screen
+// (minimised, in the background). Game time runs again once every holder has let go.
+enum class PauseSource : unsigned { Player = 1u << 0, Application = 1u << 1 };
+
 struct TimeState {
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
@@ -18,6 +22,7 @@ struct TimeState {
     bool inFixedTimeStep = false;
     int targetFrameRate = -1;
     int vSyncCount = 0;
+    unsigned pauseHolds = 0;  // PauseSource bits
 };
 
 class Time {
@@ -41,6 +46,17 @@ public:
     static void SetTargetFrameRate(int fps) { s.targetFrameRate = fps; }
     static int vSyncCount() { return s.vSyncCount; }
     static void SetVSyncCount(int n) { s.vSyncCount = n; }
+
+    // The game's pause. While any source holds it, a frame advances no game time: no fixed steps
+    // (physics, triggers), deltaTime 0, game-time waits and scaled tweens stand still. Real time
+    // goes on, so a pause screen animates with unscaled tweens and real-time waits. The time scale
+    // is left alone and applies again on resume.
+    static void SetGamePaused(PauseSource source, bool paused) {
+        const unsigned bit = static_cast<unsigned>(source);
+        s.pauseHolds = paused ? (s.pauseHolds | bit) : (s.pauseHolds & ~bit);
+    }
+    static bool gamePaused() { return s.pauseHolds != 0; }
+    static bool gamePausedBy(PauseSource source) { return (s.pauseHolds & static_cast<unsigned>(source)) != 0; }
 
     static void Reset() { s = TimeState{}; }
     static TimeState& state() { return s; }

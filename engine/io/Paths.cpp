@@ -67,6 +67,12 @@ void Paths::SetDataDirOverride(const fs::path& dir) {
 
 std::optional<fs::path> Paths::DataDirOverride() { return Override(); }
 
+fs::path Paths::ExecutableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
 bool Paths::EnsureDir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);

@@ -33,6 +33,10 @@ public:
 
     // Creates `dir` and its parents; false (logged) when that fails.
     static bool EnsureDir(const std::filesystem::path& dir);
+
+    // The folder holding the running program, symbolic links resolved; empty when the system does
+    // not say. An installed game finds its read-only files relative to it.
+    static std::filesystem::path ExecutableDir();
 };
 
 }  // namespace engine::io

@@ -46,7 +46,7 @@ bool AudioDevice::Open(int sampleRate, int bufferFrames) {
     }
     m_sampleRate = have.freq;
     SyncMixer();
-    SDL_PauseAudioDevice(m_device, 0);
+    SDL_PauseAudioDevice(m_device, paused() ? 1 : 0);
     Log::Info(std::string("AudioDevice - opened ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(m_sampleRate) + " Hz");
     return true;
 }
@@ -101,8 +101,15 @@ void AudioDevice::SyncMixer() {
     m_musicGain.store(master * mixer.Gain("Music"), std::memory_order_relaxed);
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    m_paused.store(paused, std::memory_order_relaxed);
+    if (m_device != 0) SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
+}
+
 void AudioDevice::Mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * 2);
+    // Silence, and no voice moves on.
+    if (m_paused.load(std::memory_order_relaxed)) return;
     const float sfx = m_sfxGain.load(std::memory_order_relaxed);
     const float music = m_musicGain.load(std::memory_order_relaxed);
     std::lock_guard lock(m_mutex);

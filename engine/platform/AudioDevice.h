@@ -46,6 +46,10 @@ public:
     bool IsPlaying(std::uint32_t voice) const;
     int playingCount() const;
 
+    // Holds every voice where it is (the game is minimised or out of focus) and lets them go on.
+    void SetPaused(bool paused);
+    bool paused() const { return m_paused.load(std::memory_order_relaxed); }
+
     // Copies the mixer's bus gains for the mixing thread.
     void SyncMixer();
     // Fills `frames` stereo frames; the device callback calls it, tests may call it directly.
@@ -74,6 +78,7 @@ private:
     std::atomic<float> m_musicGain{1.0f};
     bool m_ownsAudioSubsystem = false;
     bool m_acceptWhileClosed = false;
+    std::atomic<bool> m_paused{false};
 };
 
 }  // namespace engine

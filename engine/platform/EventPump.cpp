@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PointerSink.h"
 #include "engine/platform/Screen.h"
@@ -33,6 +34,7 @@ KeyCode KeyFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_AC_BACK: return KeyCode::Back;
         case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
         case SDL_SCANCODE_F11: return KeyCode::F11;
+        case SDL_SCANCODE_P: return KeyCode::P;
         default: return KeyCode::None;
     }
 }
@@ -62,7 +64,18 @@ float ApplyDeadZone(std::int16_t raw) {
     return std::copysign(std::min(1.0f, (a - kStickDeadZone) / (1.0f - kStickDeadZone)), v);
 }
 
-glm::vec2 ScreenCentre() { return glm::vec2(Screen::width(), Screen::height()) * 0.5f; }
+KeyCode ControllerButtonKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::JoystickButtonA;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::JoystickButtonB;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::JoystickButtonStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::DpadRight;
+        default: return KeyCode::None;
+    }
+}
 
 }  // namespace
 
@@ -215,6 +228,7 @@ void EventPump::UpdatePause() {
     const bool p = paused();
     if (p == m_pauseSent) return;
     m_pauseSent = p;
+    AudioDevice::Main().SetPaused(p);
     if (World::Exists()) World::Get().SetPaused(p);
 }
 
@@ -268,13 +282,15 @@ void EventPump::HandleGamepad(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (!m_gamepad.IsController(e.cbutton.which)) break;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) GamepadButton(0, e.type == SDL_CONTROLLERBUTTONDOWN);
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) GamepadButton(1, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (const KeyCode key = ControllerButtonKey(e.cbutton.button); key != KeyCode::None) {
+                GamepadButton(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
             if (m_gamepad.IsRawJoystick(e.jbutton.which) && e.jbutton.button < 2) {
-                GamepadButton(e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+                GamepadButton(e.jbutton.button == 0 ? KeyCode::JoystickButtonA : KeyCode::JoystickButtonB,
+                              e.type == SDL_JOYBUTTONDOWN);
             }
             break;
         default: return;
@@ -289,19 +305,11 @@ void EventPump::SetStickAxis(int axis, std::int16_t value) {
     else Input::state().stick.y = -v;
 }
 
-void EventPump::GamepadButton(int button, bool pressed) {
-    const KeyCode key = button == 0 ? KeyCode::JoystickButtonA : KeyCode::JoystickButtonB;
+void EventPump::GamepadButton(KeyCode key, bool pressed) {
     if (Input::GetKey(key) == pressed) return;
     Input::SetKeyState(key, pressed);
-    if (button == 1) {
-        if (pressed) Input::onBackKey.Raise();
-        return;
-    }
-    // A acts as a tap in the middle of the screen.
-    if (PointerSink* sink = Input::pointerSink()) {
-        if (pressed) sink->InjectPointerDown(Input::kGamepadPointerId, ScreenCentre());
-        else sink->InjectPointerUp(Input::kGamepadPointerId, ScreenCentre());
-    }
+    // A, the d-pad and Start are read as keys (the UI's navigation presses the focused button).
+    if (key == KeyCode::JoystickButtonB && pressed) Input::onBackKey.Raise();
 }
 
 int EventPump::AllocateFingerSlot(std::int64_t fingerId) {

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/Gamepad.h"
+#include "engine/platform/Input.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -45,7 +46,7 @@ private:
     void HandleWindowEvent(const SDL_Event& e);
     void HandleKey(const SDL_Event& e, bool pressed);
     void HandleGamepad(const SDL_Event& e);
-    void GamepadButton(int button, bool pressed);  // 0: A, 1: B
+    void GamepadButton(KeyCode key, bool pressed);
     void SetStickAxis(int axis, std::int16_t value);
     void UpdatePause();
     int AllocateFingerSlot(std::int64_t fingerId);

@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include <initializer_list>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -10,20 +12,26 @@ namespace engine {
 namespace {
 bool Held(const Input::State& st, KeyCode k) { return st.held[static_cast<int>(k)]; }
 
-float KeyAxis(const Input::State& st, KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
-    const float neg = (Held(st, negA) || Held(st, negB)) ? 1.0f : 0.0f;
-    const float pos = (Held(st, posA) || Held(st, posB)) ? 1.0f : 0.0f;
-    return pos - neg;
+float KeyAxis(const Input::State& st, std::initializer_list<KeyCode> negative, std::initializer_list<KeyCode> positive) {
+    auto any = [&](std::initializer_list<KeyCode> keys) {
+        for (KeyCode k : keys) {
+            if (Held(st, k)) return 1.0f;
+        }
+        return 0.0f;
+    };
+    return any(positive) - any(negative);
 }
 }  // namespace
 
 float Input::GetAxisRaw(std::string_view axisName) {
     if (axisName == "Horizontal") {
-        const float keys = KeyAxis(s, KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+        const float keys = KeyAxis(s, {KeyCode::LeftArrow, KeyCode::A, KeyCode::DpadLeft},
+                                   {KeyCode::RightArrow, KeyCode::D, KeyCode::DpadRight});
         return keys != 0.0f ? keys : s.stick.x;
     }
     if (axisName == "Vertical") {
-        const float keys = KeyAxis(s, KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+        const float keys = KeyAxis(s, {KeyCode::DownArrow, KeyCode::S, KeyCode::DpadDown},
+                                   {KeyCode::UpArrow, KeyCode::W, KeyCode::DpadUp});
         return keys != 0.0f ? keys : s.stick.y;
     }
     if (!s.warnedUnknownAxis) {

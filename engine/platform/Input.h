@@ -6,6 +6,8 @@
 //   Input::GetAxisRaw("Vertical")    W-S / up-down arrows, else the stick (up is positive)
 //   Input::GetKeyDown(KeyCode::Space)
 //   Input::onBackKey                 Escape, the phone's back button, gamepad B
+// A gamepad's buttons are keys like the keyboard's (JoystickButtonA, the d-pad, Start); the d-pad
+// also counts on the two axes.
 #include <array>
 #include <string_view>
 
@@ -34,8 +36,14 @@ enum class KeyCode {
     Back,  // the phone's system back button
     Backspace,
     F11,
+    P,
     JoystickButtonA,
     JoystickButtonB,
+    JoystickButtonStart,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
     Count
 };
 
@@ -55,7 +63,8 @@ struct InputState {
 class Input {
 public:
     static constexpr int kMousePointerId = -1;
-    static constexpr int kGamepadPointerId = -10;
+    // Presses the UI makes for keyboard and gamepad navigation, through the same path as a tap.
+    static constexpr int kNavigationPointerId = -20;
 
     // "Horizontal" or "Vertical"; any other name logs an error once and reads 0.
     static float GetAxisRaw(std::string_view axisName);

@@ -3,8 +3,8 @@
 // bottom-left corner. The UI event system implements it; the platform's event pump calls it.
 //
 // Pointer ids: the left mouse button is Input::kMousePointerId, touches count 0, 1, 2, ... in the
-// order fingers went down (an id is reused once its finger lifted), a gamepad A press is
-// Input::kGamepadPointerId at the centre of the screen.
+// order fingers went down (an id is reused once its finger lifted), and a press the UI makes for
+// keyboard or gamepad navigation is Input::kNavigationPointerId.
 #include <glm/vec2.hpp>
 
 namespace engine {

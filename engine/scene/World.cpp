@@ -477,10 +477,14 @@ void World::Quit() {
 
 void World::Step(double unscaledDelta) {
     TimeState& ts = Time::state();
+    if (m_paused) {
+        StepPaused(unscaledDelta);
+        return;
+    }
     m_inFrame = true;
     ++ts.frameCount;
     const double capped = std::min<double>(unscaledDelta, ts.maximumDeltaTime);
-    const double scaled = capped * ts.timeScale;
+    const double scaled = Time::gamePaused() ? 0.0 : capped * ts.timeScale;
     ts.unscaledDeltaTime = static_cast<float>(unscaledDelta);
     ts.unscaledTime += unscaledDelta;
     ts.realtime += unscaledDelta;
@@ -519,6 +523,19 @@ void World::Step(double unscaledDelta) {
     EmptyGraveyard();
     m_inFrame = false;
     InstallPendingSystems();
+}
+
+void World::StepPaused(double unscaledDelta) {
+    // Minimised or out of focus: game time, physics, updates, routines and tweens stand still. The
+    // window's events are still read (a restore ends the pause) and the frame is drawn as it was.
+    TimeState& ts = Time::state();
+    m_inFrame = true;
+    ts.realtime += unscaledDelta;
+    ts.unscaledDeltaTime = 0.0f;
+    ts.deltaTime = 0.0f;
+    for (auto& s : m_systems) s->ProcessInput();
+    for (auto& s : m_systems) s->Render();
+    m_inFrame = false;
 }
 
 }  // namespace engine

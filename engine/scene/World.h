@@ -7,7 +7,8 @@
 //   FixedUpdate, systems' FixedStep: physics and triggers) -> systems' ProcessInput ->
 //   Start of new components -> Update -> routines -> systems' AfterUpdate (tweens) ->
 //   LateUpdate -> systems' AfterLateUpdate -> Render -> end-of-frame routines -> EndOfFrame ->
-//   pending destroys -> pending scene load.
+//   pending destroys -> pending scene load. While the game is paused (Time::SetGamePaused) a frame
+//   runs the same passes with no game time: no fixed steps, deltaTime 0.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +65,8 @@ public:
     Event<Scene*> sceneLoaded;
 
     // Application notifications, delivered to every live component.
+    // While paused (the window minimised or out of focus) a step only reads the window's events and
+    // draws: game time, physics, updates, routines and tweens stand still.
     void SetPaused(bool paused);
     bool paused() const { return m_paused; }
     void SetFocused(bool focused);
@@ -114,6 +117,7 @@ public:
     void EndConstruction(GameObject* root);
 
 private:
+    void StepPaused(double unscaledDelta);
     struct RoutineEntry {
         std::shared_ptr<RoutineRun> run;
         Routine root;

@@ -100,6 +100,7 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* hit) {
 }
 
 void EventSystem::InjectPointerDown(int id, glm::vec2 pos) {
+    ++m_pointerDowns;
     PointerEventData p;
     if (auto it = m_pointers.find(id); it != m_pointers.end()) {
         if (it->second.pressed) Release(it->second, false);  // the previous press lost its release

@@ -11,6 +11,7 @@
 // forgotten. Enter/exit follow the hit object. Raycasts walk root canvases from the highest sorting
 // order down, and graphics in reverse draw order, skipping inactive objects, disabled graphics,
 // non-raycast-targets and subtrees whose canvas groups do not block raycasts.
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     float dragThreshold = 10.0f;
 
     const PointerEventData* GetPointer(int pointerId) const;
+    // Presses so far, every pointer id counted (a focus drawn for the keys hides once a pointer is
+    // used again).
+    std::uint64_t pointerDownCount() const { return m_pointerDowns; }
     int pressedPointerCount() const;
     // True when the pointer's last event was over a UI raycast target.
     bool IsPointerOverUI(int pointerId) const;
@@ -88,6 +92,7 @@ private:
     Ref<GameObject> m_selected;
     bool m_textInputActive = false;
     bool m_backThisFrame = false;
+    std::uint64_t m_pointerDowns = 0;
 };
 
 }  // namespace engine::ui

@@ -167,13 +167,16 @@ Raster RasterIcon(std::string name, int size, const Shape& shape) {
     return r;
 }
 
-Raster RasterRoundedRect(int size, float radius, float border) {
-    Raster r{"rounded_rect", size, glm::vec4(border), std::vector<std::uint8_t>(static_cast<std::size_t>(size * size))};
+// A filled rounded square, or with `stroke` > 0 only its outline of that width (inside the edge).
+Raster RasterRoundedRect(std::string name, int size, float radius, float border, float stroke = 0.0f) {
+    Raster r{std::move(name), size, glm::vec4(border), std::vector<std::uint8_t>(static_cast<std::size_t>(size * size))};
     const float half = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 p(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
-            r.alpha[static_cast<std::size_t>(y * size + x)] = Coverage(Box(p, glm::vec2(half), radius));
+            float d = Box(p, glm::vec2(half), radius);
+            if (stroke > 0.0f) d = std::abs(d + stroke * 0.5f) - stroke * 0.5f;
+            r.alpha[static_cast<std::size_t>(y * size + x)] = Coverage(d);
         }
     }
     return r;
@@ -192,7 +195,8 @@ SpriteLibrary::SpriteLibrary() {
         Raster white{"white", 8, glm::vec4(0.0f), std::vector<std::uint8_t>(64, 255)};
         rasters.push_back(std::move(white));
     }
-    rasters.push_back(RasterRoundedRect(128, 40.0f, 48.0f));
+    rasters.push_back(RasterRoundedRect("rounded_rect", 128, 40.0f, 48.0f));
+    rasters.push_back(RasterRoundedRect("rounded_frame", 128, 40.0f, 48.0f, 12.0f));
     const int icon = 256;
     rasters.push_back(RasterIcon("circle", icon, [](glm::vec2 p) { return Circle(p, 0.94f); }));
     rasters.push_back(RasterIcon("ring", icon, [](glm::vec2 p) { return std::abs(glm::length(p) - 0.8f) - 0.14f; }));

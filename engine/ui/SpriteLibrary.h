@@ -3,6 +3,7 @@
 // alpha is an anti-aliased coverage (from signed distances), so an Image's colour tints them.
 //   "white"         plain square (what an Image without a sprite draws with)
 //   "rounded_rect"  128 px, corner radius 40, 9-slice borders 48 (buttons, panels, popups)
+//   "rounded_frame" its outline, 12 px wide, the same borders (the keyboard focus)
 //   "circle", "ring", "star", "key", "coin", "chest", "gear", "home", "lock", "arrow" (pointing right),
 //   "tick", "cross"  256 px icons
 // Game code may add its own sprites by name.

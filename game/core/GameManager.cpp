@@ -47,7 +47,9 @@ void GameManager::SetTargetLevelAndLoadLevel() {
     m_inLoading = true;
     const int p = datas->levelProgression();
     int index = p;
-    if (p >= n) {
+    if (s_sessionLevel >= 0) {
+        index = s_sessionLevel % n;
+    } else if (p >= n) {
         // After the whole list, play cycles through the levels past the on-boarding ones.
         const int b = PostGameBase(n);
         index = b + datas->postGameLevelDoneCount() % (n - b);
@@ -80,7 +82,8 @@ engine::Routine GameManager::LoadLevelRoutine(int index) {
         m_currentLevelIndex = index;
         const int slot = ((index % n) + n) % n;
         const engine::Template& t = levels[static_cast<std::size_t>(slot)];
-        engine::Log::Info(fmt::format("GameManager - Load level {} ({})", index, t.name()));
+        // People count levels from 1, as the game shows them.
+        engine::Log::Info(fmt::format("GameManager - Load level {} ({})", index + 1, t.name()));
         engine::GameObject* go = engine::Instantiate(t);
         m_currentLevel = go ? go->GetComponent<Level>() : nullptr;
         if (!m_currentLevel) engine::Log::Error("GameManager - level template " + t.name() + " has no Level component");
@@ -93,7 +96,7 @@ engine::Routine GameManager::LoadLevelRoutine(int index) {
             m_inLoading = false;
             co_return;
         }
-        engine::Log::Error(fmt::format("GameManager - level {} ({}) cannot be played; skipped", index, t.name()));
+        engine::Log::Error(fmt::format("GameManager - level {} ({}) cannot be played; skipped", index + 1, t.name()));
         index = index + 1 < n ? index + 1 : PostGameBase(n);
         co_await engine::NextFrame();
     }
@@ -114,6 +117,7 @@ void GameManager::Revive() {
 void GameManager::LevelWon() {
     SetGameState(GameState::EndGame);
     RecordLevelDone();
+    if (s_sessionLevel >= 0) s_sessionLevel = m_currentLevelIndex + 1;
     engine::Haptics::Get().Play(engine::HapticTypes::Success);
     onLevelEnd.Raise(true);
 }

@@ -35,6 +35,11 @@ public:
     bool inLoading() const { return m_inLoading; }
 
     void SetTargetLevelAndLoadLevel();
+    // For testers and level authors (the game's --level): this session plays level `index` (from 0)
+    // instead of the one the saved progress names, replays it after a loss and moves on to the next
+    // one after a win; the saved progress itself is left to the usual rules. -1 returns to it.
+    static void SetSessionLevel(int index) { s_sessionLevel = index; }
+    static int sessionLevel() { return s_sessionLevel; }
     void LoadLevelWithIndex(int index);
     void StartGame();
     void Revive();
@@ -55,6 +60,8 @@ private:
     int PostGameBase(int levelCount) const;
     // The first index from `from` on (before `levelCount`) not known to be unplayable.
     int FirstPlayableFrom(int from, int levelCount) const;
+
+    static inline int s_sessionLevel = -1;
 
     GameState m_gameState = GameState::InMenu;
     bool m_inLoading = false;

@@ -64,6 +64,21 @@ void ScreenShakeHelper::Awake() {
 
 void ScreenShakeHelper::OnCameraActivated(engine::VirtualCamera* camera) {
     if (!camera) return;
+    SelectCamera(*camera);
+    // A shake asked for just before a camera cut (a death, then the failed camera) goes on in the
+    // camera now shown instead of dying out in the one left behind.
+    engine::NoiseChannel* shaken = m_shakenChannel.get();
+    engine::NoiseChannel* current = m_currentNoiseChannel.get();
+    if (shaken && current && shaken != current && shaken->amplitudeGain > 0.0f) {
+        current->amplitudeGain = shaken->amplitudeGain;
+        current->frequencyGain = shaken->frequencyGain;
+        Rest(shaken);
+        m_shakenChannel = m_currentNoiseChannel;
+    }
+}
+
+void ScreenShakeHelper::SelectCamera(engine::VirtualCamera& cameraRef) {
+    engine::VirtualCamera* camera = &cameraRef;
     engine::GameObject* object = camera->gameObject();
     for (const ShakeCamera& record : m_cameraSetupList) {
         if (record.virtualCameraObject.get() == object) {
@@ -126,12 +141,13 @@ void ScreenShakeHelper::Shake(float gain, float duration, float frequency) {
     if (!channel) return;
     channel->amplitudeGain = g;
     channel->frequencyGain = frequency;
-    m_currentShakeRoutine = StartCoroutine(SteppedShake(m_shakenChannel, duration));
+    m_currentShakeRoutine = StartCoroutine(SteppedShake(duration));
 }
 
-engine::Routine ScreenShakeHelper::SteppedShake(NoiseChannelRef channel, float duration) {
+engine::Routine ScreenShakeHelper::SteppedShake(float duration) {
     co_await engine::WaitForSeconds(duration);
-    Rest(channel.get());
+    // The channel shaken by then: a camera cut carries a running shake over.
+    Rest(m_shakenChannel.get());
     m_currentShakeRoutine.reset();
 }
 
@@ -144,16 +160,16 @@ void ScreenShakeHelper::Shake(float gain, float duration, engine::Ease ease, flo
     // frame already sees this one.
     channel->amplitudeGain = g;
     m_tweenedGain = g;
-    const NoiseChannelRef target = m_shakenChannel;
+    // Written into the channel shaken at each update: a camera cut carries a running shake over.
     m_currentShakeTween =
         engine::Tweens::To([this] { return m_tweenedGain; }, [this](float v) { m_tweenedGain = v; }, 0.0f, duration)
             .SetEase(ease)
             .SetLink(this)
-            .OnUpdate([this, target] {
-                if (engine::NoiseChannel* c = target.get()) c->amplitudeGain = m_tweenedGain;
+            .OnUpdate([this] {
+                if (engine::NoiseChannel* c = m_shakenChannel.get()) c->amplitudeGain = m_tweenedGain;
             })
-            .OnComplete([target] {
-                if (engine::NoiseChannel* c = target.get()) c->frequencyGain = 1.0f;
+            .OnComplete([this] {
+                if (engine::NoiseChannel* c = m_shakenChannel.get()) c->frequencyGain = 1.0f;
             });
 }
 

@@ -79,7 +79,8 @@ private:
     // Applies the weaker-never-interrupts rule, cancels what runs and returns the channel to shake
     // (null: the request is dropped).
     engine::NoiseChannel* BeginShake(float totalGain);
-    engine::Routine SteppedShake(NoiseChannelRef channel, float duration);
+    engine::Routine SteppedShake(float duration);
+    void SelectCamera(engine::VirtualCamera& camera);
 
     engine::Ref<engine::CameraBrain> m_brain;
     std::vector<ShakeCamera> m_cameraSetupList;

@@ -73,6 +73,14 @@ void EnviroGenerator::GenerateEnviro(RunnerLevel& level) {
     const ThemeProfile* theme = assets ? assets->theme() : nullptr;
     m_settings = theme ? theme->enviroGeneratorSettings : nullptr;
     ReadSettings();
+    // The authored ground height would meet a road that drops after a hole: the road would flicker
+    // against the water.
+    m_groundDrop = 0.0f;
+    if (const PlaneGenerator* plane = level.plane.get(); plane && level.levelGenerationManager) {
+        const float authored = m_settings ? m_settings->planeHeight : plane->m_height;
+        const float highestGround = level.levelGenerationManager->LowestSurfaceHeight() - kGroundClearance;
+        m_groundDrop = std::min(0.0f, highestGround - authored);
+    }
     if (!theme || theme->enviroElementArray.empty() || !m_settings) {
         engine::Log::Warning(fmt::format("EnviroGenerator - theme \"{}\" has no decorations or no scattering settings; "
                                          "{} gets no scenery",
@@ -94,6 +102,7 @@ void EnviroGenerator::GenerateEnviro() {
     }
     PrepareContainer();
     Clear();
+    m_groundDrop = 0.0f;  // the preview lays no ground
     const GameAssets* assets = Assets();
     const int themeIndex = static_cast<int>(level->theme);
     const std::vector<engine::Template>* set = &m_enviroTemplateArray;
@@ -158,7 +167,7 @@ EnviroElement* EnviroGenerator::InstantiateElementTemplate(const std::vector<eng
     if (elementArray.empty() || !enviroContainer) return nullptr;
     const glm::vec3 right = engine::Quat::AngleAxis(90.0f, engine::Vec3::up) * direction;
     glm::vec3 position = splinePos + right * side;
-    position.y = engine::Random::Range(m_height.x, m_height.y);
+    position.y = engine::Random::Range(m_height.x, m_height.y) + m_groundDrop;
 
     const float passScale = iteration > 0 ? std::pow(m_iterationScale, static_cast<float>(iteration)) : 1.0f;
     const int count = static_cast<int>(elementArray.size());
@@ -298,9 +307,9 @@ void EnviroGenerator::GeneratePlane() {
     if (theme && theme->planeMaterial) plane->mat = theme->planeMaterial;
     if (theme && theme->enviroGeneratorSettings) {
         const EnviroGeneratorSettings& s = *theme->enviroGeneratorSettings;
-        plane->GenerateMesh(s.planeSize, s.planeSubdivisions, s.planeHeight);
+        plane->GenerateMesh(s.planeSize, s.planeSubdivisions, s.planeHeight + m_groundDrop);
     } else {
-        plane->GenerateMesh();
+        plane->GenerateMesh(plane->m_size, plane->m_subdivisions, plane->m_height + m_groundDrop);
     }
 }
 

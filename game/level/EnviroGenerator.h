@@ -84,6 +84,12 @@ public:
     // True when a decoration like `element` at `pos` with `scale` keeps clear of every placed one.
     bool CheckDistanceBetweenElement(const EnviroElement& element, const glm::vec3& pos, float scale) const;
 
+    // How far the ground plane stays below the lowest road surface, platform or slope at least.
+    static constexpr float kGroundClearance = 1.0f;
+    // How far the ground of the level being generated lies below its authored height (0 or less):
+    // where the track dips to the authored ground, ground and scenery go down together.
+    float groundDrop() const { return m_groundDrop; }
+
 private:
     LevelPreview* Preview();
     RunnerLevel* CurrentLevel();
@@ -104,6 +110,7 @@ private:
     std::unordered_map<const engine::TemplateEntry*, float> m_footprints;
     std::vector<Placed> m_placed;
     bool m_scattering = false;
+    float m_groundDrop = 0.0f;
 };
 
 }  // namespace Quillo

@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -48,6 +50,30 @@ std::vector<engine::GameObject*> LevelGenerationManager::roadPieces() const {
         if (p) out.push_back(p.get());
     }
     return out;
+}
+
+float LevelGenerationManager::LowestSurfaceHeight() const {
+    float lowest = 1e30f;
+    if (const BezierSpline* spline = m_spline.get()) {
+        const auto& game = Config().game;
+        const float length = spline->TotalLength();
+        for (float d = 0.0f;; d = std::min(d + 0.5f, length)) {
+            const BezierSpline::Section s = spline->GetSectionFromDist(d);
+            // The widest the road can be here, borders included; banking lowers one edge.
+            const float half = game.roadWidth * 0.5f + (game.useBorderWalls ? game.borderWallsWidth : 0.0f) +
+                               s.width + std::max({0.0f, s.leftWidth, s.rightWidth});
+            const float bankDrop = half * std::abs(std::sin(glm::radians(s.angle)));
+            lowest = std::min(lowest, spline->GetPointInWorldFromdist(d).y - bankDrop);
+            if (d >= length) break;
+        }
+    }
+    const auto boxBottom = [&lowest](const TrackBox* box) {
+        const engine::MeshRenderer* r = box ? box->m_meshRenderer.get() : nullptr;
+        if (r && r->renderMesh()) lowest = std::min(lowest, r->worldBounds().center.y - r->worldBounds().extents.y);
+    };
+    for (const auto& p : m_platforms) boxBottom(p.get());
+    for (const auto& s : m_slopes) boxBottom(s.get());
+    return lowest < 1e29f ? lowest : 0.0f;
 }
 
 void LevelGenerationManager::Clear() {

@@ -70,6 +70,10 @@ public:
 
     // The road pieces built so far, in track order.
     std::vector<engine::GameObject*> roadPieces() const;
+    // World height of the lowest point the runner could stand on: the road's top along the whole
+    // track (the low edge where it is banked) and the platforms and slopes. The ground plane is laid
+    // below it.
+    float LowestSurfaceHeight() const;
 
 private:
     int m_builtPatternCount = 0;

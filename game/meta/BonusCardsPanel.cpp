@@ -162,6 +162,10 @@ void BonusCardsPanel::OnFirstChoiceRevealed(int p) {
     if (!CanClick() || m_drawn || p < 0 || p >= static_cast<int>(m_bonusCardArray.size()) || !m_bonusCardArray[p]) return;
     SetCanClick(false);
     SetCardsValue(p);
+    // Nothing is picked twice: the pick buttons go, so neither a finger nor the keys' focus lands on them.
+    for (auto& card : m_bonusCardArray) {
+        if (card && card->m_mainCardPushBtn) card->m_mainCardPushBtn->gameObject()->SetActive(false);
+    }
     m_currentCardSelected = m_bonusCardArray[static_cast<std::size_t>(p)];
     StartCoroutine(RevealCardCR(p));
 }
@@ -347,13 +351,21 @@ engine::Routine BonusCardsPanel::GetCR() {
                                         [](const engine::Ref<BonusCard>& c) { return !c || c->isClaimed; });
     if (allClaimed) {
         Leave();
-    } else {
-        SetCanClick(true);
+        co_return;
     }
+    for (auto& other : m_bonusCardArray) {
+        if (other && !other->isClaimed && m_continueShown &&
+            !(other->m_AnotherCardFreeRVBtn && other->m_AnotherCardFreeRVBtn->gameObject()->activeSelf())) {
+            other->ShowRVBtn();
+        }
+    }
+    SetCanClick(true);
 }
 
 void BonusCardsPanel::OnClickGetFreeRV(BonusCard* card) {
     if (!CanClick() || !card || card->isClaimed || !m_drawn) return;
+    // One card at a time: a zoomed card waits for its get before another is offered.
+    if (m_currentCardSelected && !m_currentCardSelected->isClaimed) return;
     m_currentCardSelected = card;
     ZoomOnOtherCard();
 }
@@ -364,7 +376,10 @@ void BonusCardsPanel::ZoomOnOtherCard() {
     SetCanClick(false);
     ZoomModalOn();
     MoveToZoom(*card);
-    card->HideRVBtn();
+    // The other offers step aside while this card is zoomed, and come back when it is taken.
+    for (auto& other : m_bonusCardArray) {
+        if (other) other->HideRVBtn();
+    }
     card->ZoomAlreadyFlippedCard();
 }
 

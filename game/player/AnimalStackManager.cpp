@@ -14,9 +14,11 @@
 #include "game/core/Level.h"
 #include "game/core/RunFeed.h"
 #include "game/elements/AGameplayElement.h"
+#include "game/helpers/ScreenShakeHelper.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/Character.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/FXManager.h"
 
 namespace Quillo {
 
@@ -155,6 +157,9 @@ void AnimalStackManager::RemoveAnimalOfStack(AnimalStackPart* animalToRemove) {
 
 void AnimalStackManager::ActivateAllRagdolls() {
     m_hasLost = true;
+    // The runner stops at the wall that held: it must not walk on through it while the tower falls.
+    if (PlayerController* runner = m_playerController.get()) runner->stopMoving = true;
+    FXManager::Shake(Helpers::ShakePreset::Hard);
     DropDeadEntries();
     // A copy: nothing here changes the tower, but the parts' callbacks could.
     const auto tower = m_animalsCurrentlyInStack;
@@ -199,6 +204,8 @@ void AnimalStackManager::SetAnimalIfReviving() {
         engine::Log::Error("AnimalStackManager - no animal templates: the tower cannot be rebuilt");
     }
     m_hasLost = false;
+    // A revive after a wall failure lets the runner go again.
+    if (PlayerController* runner = m_playerController.get(); runner && !runner->isDead()) runner->stopMoving = false;
 }
 
 void AnimalStackManager::UpdateHeightOnStart() {

@@ -65,7 +65,9 @@ void AnimalStackPart::SetAnimalUnderAndSpeed(AnimalStackPart* animal, float spe)
 void AnimalStackPart::StartCrush(AnimalStackPart& lower) {
     const engine::Ref<AnimalStackPart> self(this);
     const engine::Ref<AnimalStackPart> crushed(&lower);
-    engine::Tweens::DOScale(lower.transform(), glm::vec3(6.0f, 0.0f, 3.0f), CrushDuration())
+    // Flattened to a thin pad, not to nothing: a zero height leaves its lighting without a direction
+    // (a dark smear) and its faces in the road's plane, where they flicker against it.
+    engine::Tweens::DOScale(lower.transform(), glm::vec3(6.0f, kCrushedHeightScale, 3.0f), CrushDuration())
         .SetEase(engine::Ease::InExpo)
         .OnComplete([self, crushed] {
             if (self && crushed) self->OnCrushDone(*crushed);
@@ -86,9 +88,25 @@ void AnimalStackPart::OnCrushDone(AnimalStackPart& lower) {
 }
 
 void AnimalStackPart::Update() {
-    if (isFirst) return;
+    Follow();
+}
+
+engine::Transform* AnimalStackPart::TrackFrame() const {
+    const AnimalStackManager* manager = stackManager.get();
+    return manager ? manager->transform() : nullptr;
+}
+
+void AnimalStackPart::Follow() {
+    // The animal below moves first, whatever order the frame updates the tower in: otherwise an
+    // animal chases where the one below stood a frame ago.
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (m_followedFrame == frame) return;
+    m_followedFrame = frame;
+    // A fallen animal lies where its bodies take it.
+    if (isFirst || m_isRagdoll) return;
     AnimalStackPart* under = animalUnder.get();
     if (!under) return;
+    under->Follow();
     engine::Transform* t = transform();
     const engine::GameObject* up = under->upAnimalTransform.get();
     const glm::vec3 target = up ? up->transform()->position() : under->transform()->position();
@@ -98,25 +116,48 @@ void AnimalStackPart::Update() {
         const glm::vec3 p = engine::Vec3::MoveTowards(t->position(), target, 100.0f);
         t->SetPosition(p);
         if (glm::distance(p, target) < 1.0f) m_isPlaced = true;
+        m_frameLocal.reset();
         return;
     }
 
-    const float dt = engine::Time::deltaTime();
-    glm::vec3 p = engine::Vec3::MoveTowards(t->position(), target, m_speed * dt / 1.2f);
-    p.z = target.z;
-    t->SetPosition(p);
+    // The lag and the sway live in the runner's track frame (forward along the road, across it and
+    // up from it): a turn, a bank or a ramp carries the whole tower with the runner, and only the
+    // runner's own moves across and up the road leave the animals lagging behind.
+    const engine::Transform* trackFrame = TrackFrame();
+    const glm::vec3 origin = trackFrame ? trackFrame->position() : glm::vec3(0.0f);
+    const glm::quat frameRotation = trackFrame ? trackFrame->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat toFrame = glm::inverse(frameRotation);
+    if (!m_frameLocal) m_frameLocal = FrameLocal{toFrame * (t->position() - origin), toFrame * t->rotation()};
+    const glm::vec3 localTarget = toFrame * (target - origin);
 
-    // Leans toward the side it lags to, exaggerated.
-    const glm::vec3 fromUnder = p - under->transform()->position();
-    const float angle =
-        engine::Mathf::Clamp(engine::Vec3::SignedAngle(t->up(), fromUnder, engine::Vec3::forward), -45.0f, 45.0f);
-    const glm::vec3 targetEuler(0.0f, under->transform()->eulerAngles().y, angle * 1.75f);
+    const float dt = engine::Time::deltaTime();
+    glm::vec3 p = engine::Vec3::MoveTowards(m_frameLocal->position, localTarget, m_speed * dt / 1.2f);
+    p.z = localTarget.z;
+    m_frameLocal->position = p;
+
+    // Leans toward the side it lags to, exaggerated. The lag is measured from the up of the animal
+    // below, not from its own lean: measured from its own, each lean would feed the next one and
+    // the tower would rock from side to side on a straight road.
+    // Both are seen along the road, so the animal's place ahead or behind on the back below does
+    // not count as a sideways lag.
+    const glm::quat underRotation = toFrame * under->transform()->rotation();
+    const auto across = [](glm::vec3 v) { return glm::vec3(v.x, v.y, 0.0f); };
+    const glm::vec3 fromUnder = across(p - toFrame * (under->transform()->position() - origin));
+    const float angle = engine::Mathf::Clamp(
+        engine::Vec3::SignedAngle(across(underRotation * engine::Vec3::up), fromUnder, engine::Vec3::forward), -45.0f, 45.0f);
+    const float underYaw = engine::Quat::ToEuler(underRotation).y;
+    const glm::vec3 targetEuler(0.0f, underYaw, angle * 1.75f);
     const glm::quat targetRotation = engine::Quat::Euler(targetEuler);
-    if (glm::distance(t->eulerAngles(), targetEuler) > 3.0f) {
-        t->SetRotation(engine::Quat::Slerp(t->rotation(), targetRotation, m_speed * dt));
+    // Angles compared the short way round: 359 and -1 degrees are one degree apart.
+    const glm::vec3 euler = engine::Quat::ToEuler(m_frameLocal->rotation);
+    const glm::vec3 off(engine::Mathf::DeltaAngle(euler.x, targetEuler.x), engine::Mathf::DeltaAngle(euler.y, targetEuler.y),
+                        engine::Mathf::DeltaAngle(euler.z, targetEuler.z));
+    if (glm::length(off) > 3.0f) {
+        m_frameLocal->rotation = engine::Quat::Slerp(m_frameLocal->rotation, targetRotation, m_speed * dt);
     } else {
-        t->SetRotation(targetRotation);
+        m_frameLocal->rotation = targetRotation;
     }
+    t->SetPositionAndRotation(origin + frameRotation * p, frameRotation * m_frameLocal->rotation);
 }
 
 void AnimalStackPart::ActivateRagdoll(bool WithForce) {

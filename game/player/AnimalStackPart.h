@@ -3,7 +3,12 @@
 // below, follows it with a lag that grows with its height in the tower and sways sideways; a
 // heavier animal landing on a lighter one crushes it flat. On a tower failure it falls apart into
 // its ragdoll bodies.
+#include <cstdint>
+#include <optional>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -13,6 +18,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 }  // namespace engine
 
 namespace Quillo {
@@ -25,6 +31,8 @@ class AnimalStackPart : public engine::Component {
 public:
     // A heavier animal crushes a lighter one below it; equal weights never crush.
     static bool Crushes(float upperWeight, float lowerWeight) { return lowerWeight < upperWeight; }
+    // The height scale a crushed animal is flattened to.
+    static constexpr float kCrushedHeightScale = 0.06f;
 
     // Template values.
     float inGameWeight = 1.0f;
@@ -59,6 +67,14 @@ public:
     void Update() override;
 
 private:
+    // Where it stands in the runner's track frame, kept from frame to frame once it is placed.
+    struct FrameLocal {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+
+    void Follow();
+    engine::Transform* TrackFrame() const;
     void CollectRagdoll();
     void StartCrush(AnimalStackPart& lower);
     void OnCrushDone(AnimalStackPart& lower);
@@ -68,6 +84,8 @@ private:
     bool m_isPlaced = false;
     bool m_isRagdoll = false;
     bool m_ragdollCollected = false;
+    std::uint64_t m_followedFrame = ~std::uint64_t{0};
+    std::optional<FrameLocal> m_frameLocal;
     std::vector<engine::Ref<engine::Rigidbody>> m_ragdollRbs;
     std::vector<engine::Ref<engine::Collider>> m_ragdollColliders;
 };

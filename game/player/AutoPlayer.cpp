@@ -218,6 +218,7 @@ bool Recalled(const AutoPlayer::Sighting& sight, double enter, double leave, flo
     const double period = sight.periodSeen > 0.0f ? sight.periodSeen : sight.period;
     const double from = enter - period, to = std::max(from, leave - period);
     if (from < sight.history.front().time || to > sight.history.back().time) return false;
+    if (sight.movingSince < 0.0 || from < sight.movingSince) return false;
     lo = hLo = 1e30f;
     hi = hHi = -1e30f;
     bool any = false;
@@ -558,6 +559,8 @@ void AutoPlayer::UpdateSightings(const PlayerController& runner) {
         if (sight.seen) {
             sight.velocityX = 0.7f * sight.velocityX + 0.3f * (centre - sight.lastCentreX) / dt;
             sight.velocityH = 0.7f * sight.velocityH + 0.3f * (centreH - sight.lastCentreH) / dt;
+            const bool moved = std::fabs(centre - sight.lastCentreX) > 1e-4f || std::fabs(centreH - sight.lastCentreH) > 1e-4f;
+            if (moved && sight.movingSince < 0.0) sight.movingSince = engine::Time::time() - dt;
         }
         sight.lastCentreX = centre;
         sight.lastCentreH = centreH;

@@ -107,6 +107,9 @@ public:
             float xMin, xMax, hMin, hMax;
         };
         float period = 0;
+        // When it was first seen to move: a mover waits a random moment before its first swing, and
+        // the still wait does not repeat.
+        double movingSince = -1;
         // The period as watched: chained swings drift a little from their nominal period.
         float periodSeen = 0;
         std::vector<Past> history;

@@ -303,8 +303,15 @@ void Character::Highlight(bool fever) {
 
 void Character::Kill() {
     if (!m_isAlive) return;
+    if (engine::ParticleSystem* death = m_deathParticleSystem.get()) {
+        // Bursts where the rider sat, on top of the mount, not inside it where nobody sees it.
+        if (const engine::GameObject* body = m_body.get()) {
+            const engine::Transform* b = body->transform();
+            death->transform()->SetPosition(b->position() + b->up() * kDeathBurstHeight);
+        }
+        death->Play();
+    }
     if (m_body) m_body->SetActive(false);
-    if (engine::ParticleSystem* death = m_deathParticleSystem.get()) death->Play();
     m_isAlive = false;
 }
 

@@ -39,6 +39,9 @@ public:
     // Raised after every colour change.
     static inline engine::Event<const Quillo::ColorPreset&> OnColorChange;
 
+    // Height of the death burst above the rider's feet: about its chest.
+    static constexpr float kDeathBurstHeight = 1.1f;
+
     // Template references. The body is what hides on death.
     engine::Ref<engine::GameObject> m_body;
     engine::Ref<engine::GameObject> m_gravityCenter;

@@ -12,8 +12,10 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
+#include "game/helpers/ScreenShakeHelper.h"
 #include "game/player/ICharacter.h"
 #include "game/player/InputManager.h"
+#include "game/presentation/FXManager.h"
 #include "game/track/BezierSpline.h"
 
 namespace Quillo {
@@ -91,6 +93,8 @@ void PlayerController::FixedUpdate() {
         t->SetLocalRotation(engine::Quat::AngleAxis(m_angleY, engine::Vec3::up));
     }
 
+    // Stopped (a wall held against the tower), the runner stays where it is.
+    if (stopMoving) return;
     if (m_currentSpeed < game.playerSpeed) m_currentSpeed = std::min(m_currentSpeed + game.playerSpeed * dt, game.playerSpeed);
     UpdatePosition(m_currentSpeed * dt);
 
@@ -181,6 +185,7 @@ void PlayerController::Kill(bool force) {
     m_isDead = true;
     stopMoving = true;
     if (ICharacter* c = Character()) c->Kill();
+    FXManager::Shake(Helpers::ShakePreset::Hard);
     if (GameManager* gm = GameManager::Instance()) gm->LevelFailed();
 }
 

@@ -1,9 +1,12 @@
 #include "game/presentation/FXManager.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
+#include "game/helpers/ScreenShakeHelper.h"
 #include "game/ui/UITweens.h"
 
 namespace Quillo {
@@ -22,6 +25,23 @@ void FXManager::OnDestroy() {
     if (instance.get() != this) return;
     onFadeInFinishedAction.Clear();
     onFadeOutFinishedAction.Clear();
+}
+
+void FXManager::ShakeScreen(Helpers::ShakePreset preset) {
+    if (!m_screenShake) {
+        const engine::Scene* scene = engine::World::Get().activeScene();
+        for (engine::GameObject* root : scene ? scene->GetRootGameObjects() : std::vector<engine::GameObject*>{}) {
+            if (auto* helper = root->GetComponentInChildren<Helpers::ScreenShakeHelper>()) {
+                m_screenShake = helper;
+                break;
+            }
+        }
+    }
+    if (Helpers::ScreenShakeHelper* helper = m_screenShake.get()) helper->Shake(preset);
+}
+
+void FXManager::Shake(Helpers::ShakePreset preset) {
+    if (FXManager* fx = Instance()) fx->ShakeScreen(preset);
 }
 
 float FXManager::FadeDuration() {

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's effects service. For now: the full-screen fade curtain that screen changes hide
-// behind (the haptics, confetti and camera-shake services join it later).
+// The scene's effects service: the full-screen fade curtain that screen changes hide behind, and
+// the camera shake (the haptics and confetti services join it later).
 #include <array>
 
 #include "engine/core/Object.h"
@@ -14,6 +14,11 @@ class Image;
 }
 
 namespace Quillo {
+
+namespace Helpers {
+class ScreenShakeHelper;
+enum class ShakePreset;
+}  // namespace Helpers
 
 class FXManager : public Singleton<FXManager> {
 public:
@@ -31,6 +36,10 @@ public:
     // Uncovers the screen, then hides the curtain.
     void FadeOut();
     bool isFading() const;
+    // Shakes the view through the real camera's shake helper (found in the scene on first use).
+    void ShakeScreen(Helpers::ShakePreset preset);
+    // The same from anywhere: does nothing while the scene has no effects manager.
+    static void Shake(Helpers::ShakePreset preset);
 
     void Awake() override;
     void OnDestroy() override;
@@ -38,6 +47,7 @@ public:
 private:
     static float FadeDuration();
     engine::Tween m_fadeTween;
+    engine::Ref<Helpers::ScreenShakeHelper> m_screenShake;
 };
 
 }  // namespace Quillo

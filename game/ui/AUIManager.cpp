@@ -113,9 +113,9 @@ AUIPanel* AUIManager::OpenPanel(std::type_index type, float showDelay, bool show
             current->OnCloseAnimationFinishedAction += [self, next, previous, showDelay, showInstant] {
                 if (previous) previous->OnCloseAnimationFinishedAction.Clear();
                 if (!self || !next) return;
+                self->m_currentPanel = next;
                 next->gameObject()->SetActive(true);
                 next->ShowPanel(showDelay, showInstant);
-                self->m_currentPanel = next;
                 onScreenShown.Raise(next->GetType());
             };
             return panel;
@@ -123,9 +123,11 @@ AUIPanel* AUIManager::OpenPanel(std::type_index type, float showDelay, bool show
     } else {
         m_rootPanel = panel;
     }
+    // Current before it is enabled: a panel that makes itself the root when enabled (the home
+    // screen) must find itself current, not the panel it replaces or none.
+    m_currentPanel = panel;
     panel->gameObject()->SetActive(true);
     panel->ShowPanel(showDelay, showInstant);
-    m_currentPanel = panel;
     onScreenShown.Raise(panel->GetType());
     return panel;
 }

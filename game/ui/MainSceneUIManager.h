@@ -12,6 +12,14 @@ class MainSceneUIManager : public ::Quillo::UI::AUIManager {
 public:
     ::Quillo::Scene::MainScene::MainSceneManager* mainSceneManager() const;
 
+    // Leaves a run for the home screen (the root panel) behind the fade; the run is dropped without
+    // a result and a level is loaded afresh while the screen is covered.
+    void ReturnHome();
+    // P or the gamepad's Start: the pause popup over a run being played, or away again.
+    void TogglePause();
+
+    void Update() override;
+
 protected:
     // Back on the root panel. The leave-game popup (OpenPopup<LeaveGamePopup>(0, false)) opens
     // here once the settings popups exist; until then back at the root does nothing.

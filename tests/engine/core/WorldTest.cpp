@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -185,6 +186,110 @@ TEST_F(WorldTest, TransformHierarchyAndConventions) {
     child->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+namespace {
+
+class PauseProbe : public Probe {
+public:
+    Routine Count() {
+        for (;;) {
+            co_await WaitForSeconds(0.1f);
+            ++gameTicks;
+        }
+    }
+    Routine CountRealtime() {
+        for (;;) {
+            co_await WaitForSecondsRealtime(0.1f);
+            ++realTicks;
+        }
+    }
+    int gameTicks = 0, realTicks = 0;
+};
+
+class Waiter : public Component {
+public:
+    void Start() override {
+        StartCoroutine(Wait(false));
+        StartCoroutine(Wait(true));
+    }
+    Routine Wait(bool realtime) {
+        if (realtime) {
+            co_await WaitForSecondsRealtime(0.5f);
+            realDone = true;
+        } else {
+            co_await WaitForSeconds(0.5f);
+            gameDone = true;
+        }
+    }
+    bool gameDone = false, realDone = false;
+};
+
+}  // namespace
+
+// Minimised or out of focus, nothing of the game moves on: no fixed or frame updates, no routine
+// (game time or real time), no tween, no game time; resumed, everything goes on from where it was.
+TEST_F(WorldTest, APausedWorldHoldsTimeUpdatesRoutinesAndTweens) {
+    auto* p = GameObject::Create("p")->AddComponent<PauseProbe>();
+    float tweened = 0.0f;
+    world.Step(1.0 / 60.0);
+    p->StartCoroutine(p->Count());
+    p->StartCoroutine(p->CountRealtime());
+    Tweens::To([&tweened] { return tweened; }, [&tweened](float v) { tweened = v; }, 10.0f, 2.0f).SetEase(Ease::Linear);
+    for (int i = 0; i < 30; ++i) world.Step(1.0 / 60.0);
+
+    struct Counts {
+        int fixedUpdates, updates, lateUpdates, gameTicks, realTicks;
+    };
+    const Counts before{p->fixedUpdates, p->updates, p->lateUpdates, p->gameTicks, p->realTicks};
+    const float tweenedBefore = tweened;
+    const double timeBefore = Time::time();
+    world.SetPaused(true);
+    for (int i = 0; i < 120; ++i) world.Step(1.0 / 60.0);
+    EXPECT_EQ(p->fixedUpdates, before.fixedUpdates);
+    EXPECT_EQ(p->updates, before.updates);
+    EXPECT_EQ(p->lateUpdates, before.lateUpdates);
+    EXPECT_EQ(p->gameTicks, before.gameTicks);
+    EXPECT_EQ(p->realTicks, before.realTicks);
+    EXPECT_EQ(tweened, tweenedBefore);
+    EXPECT_EQ(Time::time(), timeBefore);
+
+    world.SetPaused(false);
+    for (int i = 0; i < 30; ++i) world.Step(1.0 / 60.0);
+    EXPECT_EQ(p->updates, before.updates + 30);
+    EXPECT_GE(p->gameTicks, before.gameTicks + 4);
+    EXPECT_GT(tweened, tweenedBefore + 2.0f);
+    EXPECT_LT(tweened, 10.0f) << "the tween went on from where it stood";
+}
+
+// While anyone holds the game's pause, frames advance real time only: no fixed steps, no game time,
+// game-time waits hold; the pause ends when its last holder lets go.
+TEST_F(WorldTest, GamePauseStopsGameTimeUntilEveryHolderLetsGo) {
+    Time::Reset();
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+    auto* waiter = GameObject::Create("W")->AddComponent<Waiter>();
+    world.Run(2);
+    const int fixedBefore = probe->fixedUpdates;
+    const double timeBefore = Time::time();
+    Time::SetGamePaused(PauseSource::Player, true);
+    Time::SetGamePaused(PauseSource::Application, true);
+    world.Run(60);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore);
+    EXPECT_EQ(Time::time(), timeBefore);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_GT(probe->updates, 60) << "frames still run, for a pause screen";
+    EXPECT_TRUE(waiter->realDone);
+    EXPECT_FALSE(waiter->gameDone);
+    Time::SetGamePaused(PauseSource::Player, false);
+    EXPECT_TRUE(Time::gamePaused()) << "the application still holds it";
+    world.Run(10);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore);
+    Time::SetGamePaused(PauseSource::Application, false);
+    world.Run(40);
+    EXPECT_EQ(probe->fixedUpdates, fixedBefore + 40);
+    EXPECT_TRUE(waiter->gameDone);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the time scale is not touched";
 }
 
 TEST_F(WorldTest, OnDestroyThatDestroysItsOwnParentTearsDownOnce) {

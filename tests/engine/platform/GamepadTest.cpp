@@ -153,17 +153,32 @@ TEST_F(GamepadTest, LeftStickDrivesTheAxesPastItsDeadZone) {
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f) << "keys win over the stick";
 }
 
-TEST_F(GamepadTest, ButtonAClicksTheScreenCentreAndBGoesBack) {
+TEST_F(GamepadTest, ButtonsAreKeysAndBGoesBack) {
     int backs = 0;
     Subscription s = Input::onBackKey.Subscribe([&] { ++backs; });
-    Button(SDL_CONTROLLER_BUTTON_A, true);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButtonA));
-    Button(SDL_CONTROLLER_BUTTON_A, false);
-    ASSERT_EQ(sink.downs.size(), 1u);
-    EXPECT_EQ(sink.downs[0].first, Input::kGamepadPointerId);
-    EXPECT_EQ(sink.downs[0].second, glm::vec2(100, 200));
-    EXPECT_EQ(sink.ups, std::vector<int>{Input::kGamepadPointerId});
+    struct Case {
+        SDL_GameControllerButton button;
+        KeyCode key;
+    };
+    for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, KeyCode::JoystickButtonA},
+                          Case{SDL_CONTROLLER_BUTTON_START, KeyCode::JoystickButtonStart},
+                          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::DpadUp},
+                          Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::DpadLeft}}) {
+        Button(c.button, true);
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << static_cast<int>(c.key);
+        EXPECT_TRUE(Input::GetKey(c.key));
+        Button(c.button, false);
+        EXPECT_TRUE(Input::GetKeyUp(c.key));
+    }
+    // A press is for the UI's focus to use, not a tap somewhere on the screen.
+    EXPECT_TRUE(sink.downs.empty());
+    EXPECT_EQ(backs, 0);
     Button(SDL_CONTROLLER_BUTTON_B, true);
     Button(SDL_CONTROLLER_BUTTON_B, false);
     EXPECT_EQ(backs, 1);
+    // The d-pad steers like the arrow keys.
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
 }

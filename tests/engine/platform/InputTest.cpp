@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
@@ -238,6 +239,7 @@ TEST_F(InputTest, WindowEventsPauseResumeAndQuit) {
     Window(SDL_WINDOWEVENT_MINIMIZED);
     Frame();
     EXPECT_TRUE(world.paused());
+    EXPECT_TRUE(AudioDevice::Main().paused()) << "the sound holds too";
     Window(SDL_WINDOWEVENT_RESTORED);
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Frame();
@@ -246,6 +248,7 @@ TEST_F(InputTest, WindowEventsPauseResumeAndQuit) {
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     Frame();
     EXPECT_FALSE(world.paused());
+    EXPECT_FALSE(AudioDevice::Main().paused());
     EXPECT_EQ(notes->notes, (std::vector<std::string>{"pause", "resume", "blur", "pause", "focus", "resume"}));
     EXPECT_FALSE(world.quitRequested());
     Window(SDL_WINDOWEVENT_CLOSE);

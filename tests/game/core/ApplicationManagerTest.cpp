@@ -12,6 +12,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "tests/game/stack/StackFixture.h"
 #include "tests/support/GameHarness.h"
 
 using Quillo::ApplicationManager;
@@ -225,4 +226,32 @@ TEST(ApplicationManager, MuteAndUnmuteFollowTheSoundSetting) {
     ApplicationManager::UnMuteSound();
     engine::AudioMixer::Main().GetFloat("Master", db);
     EXPECT_EQ(db, -80.0f);
+}
+
+// A player who minimises mid-run comes back to the same run: the runner, the tower's follow and the
+// clock hold while the game is away, progress is saved once, and the resume is logged once.
+TEST(ApplicationManager, MinimisingMidRunHoldsTheRunAndSavesAndRestoringResumesIt) {
+    Quillo::test::StackFixture f;
+    f.gm().StartGame();
+    f.h.Seconds(1.0);
+    Quillo::PlayerController& runner = f.runner();
+    const float dist = runner.splineDist();
+    const glm::vec3 top = f.tower().back()->transform()->position();
+    engine::LogCapture log;
+    const int writes = GameDatas::fileWriteCount();
+
+    engine::World::Get().SetPaused(true);
+    f.h.Seconds(3.0);
+    EXPECT_EQ(runner.splineDist(), dist);
+    EXPECT_EQ(f.tower().back()->transform()->position(), top);
+    EXPECT_FALSE(runner.isDead());
+    EXPECT_EQ(f.gm().gameState(), Quillo::GameManager::GameState::InGame);
+    EXPECT_EQ(GameDatas::fileWriteCount(), writes + 1);
+    EXPECT_EQ(log.Count("OnApplicationPause : True"), 1);
+
+    engine::World::Get().SetPaused(false);
+    engine::World::Get().SetPaused(false);
+    f.h.Seconds(0.5);
+    EXPECT_GT(runner.splineDist(), dist + 5.0f);
+    EXPECT_EQ(log.Count("OnApplicationPause : False"), 1);
 }

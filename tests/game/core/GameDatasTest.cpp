@@ -476,13 +476,14 @@ TEST(GameBinary, AFailedSaveAtQuitMakesTheExitFail) {
 TEST(GameBinary, KilledWhilePlayingLosesAtMostOneLevel) {
     engine::test::TempDir dir;
     std::mt19937 rng(77);
-    // The highest level index the game moved on to in its output: every level before it was won.
+    // The highest level index the game moved on to in its output (the log counts levels from 1):
+    // every level before it was won.
     auto lastLoadedIn = [](const std::string& file) {
         const std::string text = engine::io::ReadFile(file).value_or("");
         const std::string tag = "GameManager - Load level ";
         int last = -1;
         for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
-            last = std::max(last, std::atoi(text.c_str() + at + tag.size()));
+            last = std::max(last, std::atoi(text.c_str() + at + tag.size()) - 1);
         }
         return last;
     };
@@ -543,4 +544,19 @@ TEST(GameBinary, HeadlessRunLeavesTheSaveAndThePreferences) {
     EXPECT_EQ(s["frames"], 120);
     EXPECT_TRUE(s.contains("wallSeconds"));
     EXPECT_TRUE(s.contains("updateMsMedian"));
+}
+
+// --level N starts at the game's level N (the refusals are in the command-line table).
+TEST(GameBinary, LevelOptionStartsThere) {
+    engine::test::TempDir dir;
+    const std::string stats = (dir / "stats.json").string();
+    const std::string out = (dir / "out.txt").string();
+    auto run = [&](const std::string& level) {
+        const std::string cmd = std::string(QUILLO_BINARY) + " --headless --frames 30 --level " + level + " --data-dir " +
+                                dir.path().string() + " --stats " + stats + " > " + out + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("3"), 0) << engine::io::ReadFile(out).value_or("(no output)");
+    EXPECT_EQ(nlohmann::json::parse(*engine::io::ReadFile(stats))["levelIndex"], 2);
 }

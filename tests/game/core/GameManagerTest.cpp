@@ -93,6 +93,21 @@ TEST(GameManager, LossChangesNothingAndSkipAdvancesLikeAWin) {
     EXPECT_EQ(d.totalLevelDoneCount(), 2);
 }
 
+TEST(GameManager, SessionLevelStartsThereReplaysLossesAndMovesOnAfterWins) {
+    struct Restore {
+        ~Restore() { GameManager::SetSessionLevel(-1); }
+    } restore;
+    GameManager::SetSessionLevel(3);
+    FlowFixture f(5);
+    EXPECT_EQ(f.gm().currentLevelIndex(), 3);
+    EXPECT_EQ(f.Finish(false), 3);
+    EXPECT_EQ(f.Finish(true), 4);
+    EXPECT_EQ(f.Finish(true), 0);  // on past the end of the list, back to the first
+    // The saved progress only counts the wins; it does not jump to the tester's level.
+    EXPECT_EQ(f.h.datas().levelProgression(), 0);
+    EXPECT_EQ(f.h.datas().totalLevelDoneCount(), 2);
+}
+
 TEST(GameManager, RecordingAWinDependsOnWhichLevelWasPlayed) {
     FlowFixture f(10);
     auto& d = f.h.datas();
@@ -248,7 +263,7 @@ TEST(GameManager, ALevelWithoutUsableRecordIsSkippedAndNeverCountsAsDone) {
         EXPECT_EQ(gm.currentLevelIndex(), 2) << empty;
         ASSERT_NE(gm.level(), nullptr);
         EXPECT_TRUE(gm.level()->playable());
-        EXPECT_EQ(log.Count("GameManager - level 1 (Level_Broken) cannot be played; skipped"), 1) << empty;
+        EXPECT_EQ(log.Count("GameManager - level 2 (Level_Broken) cannot be played; skipped"), 1) << empty;
         EXPECT_EQ(d.levelProgression(), 1);
         EXPECT_EQ(d.totalLevelDoneCount(), 1);
         gm.StartGame();

@@ -126,6 +126,9 @@ TEST(DestructibleWall, ATooLightTowerFallsApartAndTheLevelFailsAMomentLater) {
     const engine::Subscription sub = GameManager::onLevelEnd.Subscribe([&](bool win) { losses += win ? 0 : 1; });
     f.gm().StartGame();
     ASSERT_TRUE(f.RunUntil([&] { return f.stack().m_hasLost; }, 3.0));
+    // The runner stops at the wall instead of walking on through it.
+    const float stoppedAt = f.runner().splineDist();
+    const float wallAt = w.element->transform()->position().z;
 
     // A burst just below the wall's centre, every animal a ragdoll, the wall unbroken.
     const auto hits = f.Roots("MetalHitParticle");
@@ -150,10 +153,15 @@ TEST(DestructibleWall, ATooLightTowerFallsApartAndTheLevelFailsAMomentLater) {
     EXPECT_EQ(f.gm().gameState(), State::InGame);
     f.h.Frames(4);
     EXPECT_EQ(f.gm().gameState(), State::EndGame);
+    f.h.Frames(1);
+    EXPECT_GT(f.ShakeAmplitude(), 1.0f);
     f.h.Seconds(0.5);
     EXPECT_EQ(losses, 1);
     EXPECT_EQ(f.Roots("MetalHitParticle").size(), 1u);
     EXPECT_FALSE(w.broken());
+    EXPECT_FLOAT_EQ(f.runner().splineDist(), stoppedAt);
+    EXPECT_LT(f.runner().transform()->position().z, wallAt);
+    EXPECT_TRUE(f.character().IsAlive());
 }
 
 TEST(DestructibleWall, PiecesThatBreakAgainAreClearedAwayToo) {

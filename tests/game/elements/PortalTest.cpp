@@ -49,10 +49,11 @@ struct PortalFixture : ElementFixture {
         info.colorIndex = colorIndex;
         return Place<ColorPortal>(info);
     }
-    OperationPortal* PlaceOperation(float z, float x, EOperationType type, int operand) const {
+    OperationPortal* PlaceOperation(float z, float x, EOperationType type, int operand, float width = 1.3f,
+                                    float height = 2.6f) const {
         auto info = Record("OperationPortal", z, x);
-        info.width = 1.3f;
-        info.height = 2.6f;
+        info.width = width;
+        info.height = height;
         info.colorIndex = static_cast<int>(type);
         info.value = operand;
         return Place<OperationPortal>(info);
@@ -250,6 +251,67 @@ TEST(OperationPortal, LabelShowsTheSignFollowedByTheOperand) {
     OperationPortal* unknown = f.PlaceOperation(140.0f, 0.0f, static_cast<EOperationType>(6), 4);
     EXPECT_EQ(unknown->m_operationText->text, "4");
     EXPECT_EQ(log.Count("unknown operation 6"), 1);
+}
+
+namespace {
+
+// Where a portal's label reaches across the road (along the gate's right axis, from the gate's
+// centre), and how tall its letters stand, in world units.
+struct LabelSpan {
+    float left, right, height;
+};
+LabelSpan SpanOfLabel(const OperationPortal& p) {
+    engine::TextMesh& text = *p.m_operationText;
+    text.BuildMesh();
+    const glm::vec2 size = text.size();
+    const engine::Transform* t = text.transform();
+    const glm::vec3 right = p.transform()->right(), centre = p.transform()->position();
+    const float a = glm::dot(t->TransformPoint({-size.x * 0.5f, 0.0f, 0.0f}) - centre, right);
+    const float b = glm::dot(t->TransformPoint({size.x * 0.5f, 0.0f, 0.0f}) - centre, right);
+    const float h = glm::distance(t->TransformPoint({0.0f, -size.y * 0.5f, 0.0f}), t->TransformPoint({0.0f, size.y * 0.5f, 0.0f}));
+    return {std::min(a, b), std::max(a, b), h};
+}
+
+}  // namespace
+
+TEST(OperationPortal, LabelsKeepTheirOwnSizeAndStayInsideTheirGates) {
+    PortalFixture f;
+    // The shipped pair and triple of gates side by side, the widest labels they show.
+    const struct {
+        float x, width;
+        EOperationType type;
+        int operand;
+    } rows[][3] = {{{-1.0f, 1.9f, EOperationType::Division, 2}, {1.0f, 1.9f, EOperationType::Addition, 10}},
+                   {{-1.34f, 1.3f, EOperationType::Multiplication, 2}, {0.0f, 1.3f, EOperationType::Addition, 50},
+                    {1.34f, 1.3f, EOperationType::Subtraction, 3}}};
+    float z = 140.0f;
+    for (const auto& row : rows) {
+        std::vector<OperationPortal*> gates;
+        for (const auto& g : row) {
+            if (g.width > 0.0f) gates.push_back(f.PlaceOperation(z, g.x, g.type, g.operand, g.width));
+        }
+        f.h.Frames(1);
+        float previousRight = -1e9f;
+        for (std::size_t i = 0; i < gates.size(); ++i) {
+            const LabelSpan span = SpanOfLabel(*gates[i]);
+            const float x = row[i].x;
+            SCOPED_TRACE(gates[i]->m_operationText->text);
+            // The gate's lateral offset is positive to the right of travel.
+            EXPECT_GT(span.left + x, x - row[i].width * 0.5f);
+            EXPECT_LT(span.right + x, x + row[i].width * 0.5f);
+            EXPECT_GT(span.left + x, previousRight);
+            EXPECT_GT(span.height, 0.5f);
+            previousRight = span.right + x;
+        }
+        z += 5.0f;
+    }
+    // However tall or wide the gate, a label that fits keeps one size.
+    OperationPortal* small = f.PlaceOperation(z, 0.0f, EOperationType::Addition, 5, 1.9f, 2.6f);
+    OperationPortal* big = f.PlaceOperation(z + 5.0f, 0.0f, EOperationType::Addition, 5, 3.0f, 4.5f);
+    f.h.Frames(1);
+    const LabelSpan a = SpanOfLabel(*small), b = SpanOfLabel(*big);
+    EXPECT_NEAR(a.height, b.height, 1e-3f);
+    EXPECT_NEAR(a.right - a.left, b.right - b.left, 1e-3f);
 }
 
 TEST(OperationPortal, PassingItAnnouncesItAndShowsTheSpentLookOnTheWholeGroup) {

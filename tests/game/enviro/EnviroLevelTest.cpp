@@ -28,6 +28,8 @@
 #include "game/level/LevelPreview.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/PlaneGenerator.h"
+#include "game/track/Platform.h"
+#include "game/track/Slope.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;
@@ -125,7 +127,30 @@ TEST(EnviroLevel, LevelStartScattersTheThemeAndLaysItsGround) {
     }
 }
 
-TEST(EnviroLevel, EveryShippedLevelHasBothSidesFullAndItsRoadClear) {
+// Lowest world height of the faces that look up (more than 60 degrees from upright, degenerate
+// ones left out) of the mesh on `go`.
+float LowestTop(const engine::GameObject& go) {
+    float lowest = 1e30f;
+    const auto* filter = go.GetComponent<engine::MeshFilter>();
+    const engine::Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+    if (!mesh) return lowest;
+    const engine::Transform* t = go.transform();
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+        const auto& tris = mesh->GetTriangles(sub);
+        for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const glm::vec3 a = t->TransformPoint(mesh->vertices[tris[i]]);
+            const glm::vec3 b = t->TransformPoint(mesh->vertices[tris[i + 1]]);
+            const glm::vec3 c = t->TransformPoint(mesh->vertices[tris[i + 2]]);
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            const float area = glm::length(n);
+            if (area < 1e-6f || n.y / area <= 0.5f) continue;
+            lowest = std::min({lowest, a.y, b.y, c.y});
+        }
+    }
+    return lowest;
+}
+
+TEST(EnviroLevel, EveryShippedLevelHasBothSidesFullItsRoadClearAndTheGroundWellBelowIt) {
     // The content outlives the world: objects read it while they are destroyed.
     Content::GameContent content;
     engine::World world;
@@ -155,11 +180,22 @@ TEST(EnviroLevel, EveryShippedLevelHasBothSidesFullAndItsRoadClear) {
                                                << p.z << ")";
             right += beside.right ? 1 : 0;
             // Standing on the ground plane, inside it.
-            EXPECT_GE(p.y, settings.planeHeight - 0.25f);
+            EXPECT_GE(p.y, level->plane->transform()->position().y - 0.25f);
             EXPECT_LE(std::max(std::abs(p.x), std::abs(p.z)) + reach, static_cast<float>(settings.planeSize) * 0.5f);
         }
         EXPECT_GT(right, built.decorations / 3);
         EXPECT_GT(built.decorations - right, built.decorations / 3);
+
+        // Every road surface, platform and slope stands clearly above the ground or water plane,
+        // which never lies higher than its theme says.
+        const float ground = level->plane->transform()->position().y;
+        EXPECT_LE(ground, settings.planeHeight);
+        float lowestTop = 1e30f;
+        for (const auto* piece : built.generator->roadPieces()) lowestTop = std::min(lowestTop, LowestTop(*piece));
+        for (const auto& p : built.generator->m_platforms) lowestTop = std::min(lowestTop, LowestTop(*p->gameObject()));
+        for (const auto& s : built.generator->m_slopes) lowestTop = std::min(lowestTop, LowestTop(*s->gameObject()));
+        // (The rounded upper edges of the road reach a little lower than its top.)
+        EXPECT_GE(lowestTop - ground, 0.75f * EnviroGenerator::kGroundClearance);
         engine::Object::DestroyImmediate(built.root);
     }
 }

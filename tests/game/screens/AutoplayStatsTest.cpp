@@ -50,7 +50,7 @@ TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
     EXPECT_GE(huds, static_cast<int>(runs.size()));
     EXPECT_EQ(s["panelsOpened"][0], "Quillo.Scene.MainScene.UI.MainPanel");
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(runs[i]["level"], static_cast<int>(i));
+        EXPECT_EQ(runs[i]["level"], static_cast<int>(i) + 1) << "numbered from 1";
         EXPECT_EQ(runs[i]["result"], "won");
         EXPECT_EQ(runs[i]["end"], "finish");
         EXPECT_GT(runs[i]["softCurrencyCollected"].get<int>(), 0);

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameConfig.h"
 #include "game/player/AnimalAnimator.h"
+#include "game/track/BezierSpline.h"
 #include "tests/game/stack/StackFixture.h"
 
 using Quillo::Animal;
@@ -79,6 +80,10 @@ TEST(AnimalStack, AHeavyAnimalCrushesItsWayDownToTheMount) {
     StackFixture f;
     const auto start = f.tower();
     const engine::Ref<AnimalStackPart> dog1(start[0]), dog2(start[1]);
+    // What a crushed animal looks like as it leaves: a thin pad, not a shape of no height.
+    std::vector<glm::vec3> crushedScales;
+    const engine::Subscription crushed = f.stack().onAnimalRemove.Subscribe(
+        [&crushedScales](AnimalStackPart* a) { crushedScales.push_back(a->transform()->localScale()); });
     AnimalStackPart* cow = f.Spawn(Animal::cow);
     f.h.Frames(2);
     ASSERT_EQ(f.tower().size(), 3u);
@@ -104,6 +109,12 @@ TEST(AnimalStack, AHeavyAnimalCrushesItsWayDownToTheMount) {
     EXPECT_EQ(cow->transform()->localPosition(), glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(f.stack().currentTowerWeight, 3.0f);
     EXPECT_EQ(heights.events, (std::vector<float>{1.0f, 1.0f, 3.0f, -1.0f, -1.0f}));
+    ASSERT_EQ(crushedScales.size(), 2u);
+    for (const glm::vec3& scale : crushedScales) {
+        EXPECT_NEAR(scale.x, 6.0f, 1e-3f);
+        EXPECT_NEAR(scale.y, AnimalStackPart::kCrushedHeightScale, 1e-3f);
+        EXPECT_GT(scale.y, 0.03f);
+    }
     // The crushed animals are gone shortly after.
     EXPECT_FALSE(dog1);
     EXPECT_FALSE(dog2);
@@ -146,17 +157,80 @@ TEST(AnimalStack, ATallTowerKeepsFollowingAboveSixteenAnimals) {
         EXPECT_GT(a->speed(), 0.0f);
         EXPECT_TRUE(a->isPlaced());
     }
-    // The highest ones still close in on their back points.
+    // The highest ones still close in on the runner when it steps aside.
     AnimalStackPart* top = added.back();
-    const auto gap = [top] {
-        return glm::distance(top->transform()->position(),
-                             top->animalUnder->upAnimalTransform->transform()->position());
+    const auto gap = [&f, top] {
+        return std::abs(top->transform()->position().x - f.runner().characterTransform()->position().x);
     };
-    f.runner().transform()->SetPosition({3.0f, 0.0f, 0.0f});
+    f.runner().characterTransform()->SetLocalPosition({3.0f, 0.0f, 0.0f});
     f.h.Frames(1);
     const float before = gap();
-    f.h.Seconds(0.5);
+    EXPECT_GT(before, 2.0f);
+    f.h.Seconds(2.0);
     EXPECT_LT(gap(), before);
+}
+
+// The rider stays in sight: the tower stands over its head, not on the mount's back where it would
+// swallow it; and an idle tower stands upright instead of rocking.
+TEST(AnimalStack, TheTowerStandsOverTheRiderAndStaysUprightWhileIdle) {
+    StackFixture f;
+    f.Spawn(Animal::dog);
+    f.h.Seconds(0.5);
+    const auto tower = f.tower();
+    ASSERT_EQ(tower.size(), 3u);
+    const glm::vec3 seat = f.character().m_body->transform()->position();
+    float leastClearance = 1e30f, mostTilt = 0.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+        f.h.Frames(1);
+        leastClearance = std::min(leastClearance, tower[1]->transform()->position().y - seat.y);
+        for (const AnimalStackPart* a : tower) {
+            const float tilt = glm::degrees(std::acos(std::min(1.0f, glm::dot(a->transform()->up(), glm::vec3(0, 1, 0)))));
+            mostTilt = std::max(mostTilt, tilt);
+        }
+    }
+    EXPECT_GT(leastClearance, 1.2f) << "the rider's height above its seat";
+    EXPECT_LT(mostTilt, 5.0f);
+}
+
+// At full speed through a tight banked turn that climbs, every animal stays on the back of the one
+// below: the tower follows in the runner's track frame, not in world axes.
+TEST(AnimalStack, TheTowerStaysOnTheRunnersBackThroughATightBankedClimbingTurn) {
+    StackFixture f;
+    // The mount's own kind: nothing is crushed on the way.
+    f.Spawn(Animal::dog);
+    f.Spawn(Animal::dog);
+    f.h.Seconds(0.5);
+    ASSERT_EQ(f.tower().size(), 4u);
+
+    // Two quarter turns of radius 10, left then right, banked 25 degrees and rising 3 units each.
+    engine::GameObject* track = engine::GameObject::Create("TightTurn");
+    auto* spline = track->AddComponent<BezierSpline>();
+    spline->Reset(10.0f, 0.0f);
+    const float r = 10.0f, k = 0.5523f * r;
+    const auto turn = [&](const glm::vec3& start, const glm::vec3& in, const glm::vec3& out, float bank) {
+        const glm::vec3 end = start + (in + out) * r + glm::vec3(0.0f, 3.0f, 0.0f);
+        spline->AddCurveAtEnd(start + in * k + glm::vec3(0.0f, 1.0f, 0.0f), end - out * k - glm::vec3(0.0f, 1.0f, 0.0f),
+                              end, bank, {}, {}, {}, BezierControlPointMode::Aligned);
+        return end;
+    };
+    const glm::vec3 a = turn({0.0f, 0.0f, 10.0f}, {0, 0, 1}, {-1, 0, 0}, 25.0f);
+    turn(a, {-1, 0, 0}, {0, 0, 1}, -25.0f);
+    f.runner().m_splineToFollow = spline;
+    f.runner().SetSplineDist(0.0f);
+
+    const float step = f.runner().targetSpeed() / 60.0f;
+    float worst = 0.0f;
+    while (f.runner().splineDist() + step < spline->TotalLength()) {
+        f.runner().UpdatePosition(step);
+        f.h.Frames(1);
+        for (AnimalStackPart* a : f.tower()) {
+            if (a->isFirst) continue;
+            const glm::vec3 standing = a->animalUnder->upAnimalTransform->transform()->position();
+            worst = std::max(worst, glm::distance(a->transform()->position(), standing));
+        }
+    }
+    EXPECT_GT(f.runner().splineDist(), 40.0f);
+    EXPECT_LT(worst, 0.15f);
 }
 
 TEST(AnimalStack, AnAnimalLayerColliderWithoutAnAnimalIsReportedOnce) {

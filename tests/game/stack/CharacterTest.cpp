@@ -184,6 +184,35 @@ TEST(Character, DeathHidesTheBodyAndReviveShowsIt) {
     EXPECT_FALSE(c.IsAlive());
 }
 
+// Killed by a trap, the rider bursts where it sat, on top of its mount, in the runner's colour,
+// and the view gives a short hard shake.
+TEST(Character, DeathBurstsInTheRunnersColourAboveTheMountAndShakesTheView) {
+    StackFixture f;
+    ::Character& c = f.character();
+    f.gm().StartGame();
+    f.h.Seconds(0.5);
+    c.ColorPortalTaken(2);
+    f.h.Seconds(0.5);
+    EXPECT_EQ(f.ShakeAmplitude(), 0.0f);
+    const glm::vec3 seat = c.m_body->transform()->position();
+    const glm::vec3 mount = c.mount()->transform()->position();
+    ASSERT_GT(seat.y, mount.y + 0.5f) << "the rider sits on the mount's back";
+
+    f.runner().OnHitObstacle();
+    ASSERT_FALSE(c.IsAlive());
+    engine::ParticleSystem& burst = *c.m_deathParticleSystem;
+    EXPECT_TRUE(burst.isPlaying());
+    EXPECT_GT(burst.transform()->position().y, seat.y + 0.5f);
+    EXPECT_LT(glm::distance(glm::vec2(burst.transform()->position().x, burst.transform()->position().z),
+                            glm::vec2(seat.x, seat.z)),
+              0.3f);
+    EXPECT_EQ(burst.startColor, Theme(f).colorTheme.colorPresets[2].mainColor);
+    f.h.Frames(1);
+    EXPECT_GT(f.ShakeAmplitude(), 1.0f);
+    f.h.Seconds(0.6);
+    EXPECT_EQ(f.ShakeAmplitude(), 0.0f) << "a short shake";
+}
+
 TEST(Character, AnAnimalWithoutABodyCannotBecomeTheMount) {
     StackFixture f;
     ::Character& c = f.character();

@@ -11,6 +11,8 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
+#include "engine/camera/VirtualCamera.h"
+#include "game/helpers/ScreenShakeHelper.h"
 #include "game/player/AnimalStackManager.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/Character.h"
@@ -71,6 +73,17 @@ struct StackFixture {
         std::vector<float> out;
         for (AnimalStackPart* a : tower()) out.push_back(a ? a->inGameWeight : -1.0f);
         return out;
+    }
+
+    // How hard the view shakes now: the amplitude of the real camera's current noise channel.
+    float ShakeAmplitude() const {
+        for (engine::GameObject* root : h.world.activeScene()->GetRootGameObjects()) {
+            if (auto* shake = root->GetComponentInChildren<Helpers::ScreenShakeHelper>()) {
+                const engine::NoiseChannel* channel = shake->CurrentNoiseChannel();
+                return channel ? channel->amplitudeGain : 0.0f;
+            }
+        }
+        return 0.0f;
     }
 
     // A fresh animal of that kind at a world position (at the idle runner, the origin, it joins).

@@ -37,6 +37,14 @@ class AskPopup : public UI::AConfirmPopup {};
 class TopBar : public UI::AUITopCanvas {};
 class StrayTop : public UI::AUITopCanvas {};
 
+// A home screen: the root of the history each time it is enabled.
+class HomePanel : public UI::AUIPanel {
+public:
+    void OnEnable() override {
+        if (UIManager()) UIManager()->SetCurrentPanelAsRoot();
+    }
+};
+
 class TestUIManager : public UI::AUIManager {
 public:
     int leftRoot = 0;
@@ -243,6 +251,36 @@ TEST_F(UIManagerTest, AnInstantHideStillReportsItsEndAfterTheHideDuration) {
     Seconds(0.15);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(Active(menu));
+}
+
+TEST_F(UIManagerTest, AHomeScreenThatMakesItselfRootIsTheRootEachTimeItOpens) {
+    UI::AUIManager* manager = nullptr;
+    HomePanel* home = nullptr;
+    GamePanel* run = nullptr;
+    BuildCanvas([&](RectTransform* root) {
+        manager = root->gameObject()->AddComponent<TestUIManager>();
+        home = FullScreen("Home", root)->gameObject()->AddComponent<HomePanel>();
+        run = FullScreen("Run", root)->gameObject()->AddComponent<GamePanel>();
+        manager->m_panels = {home, run};
+    });
+    manager->OpenPanel<HomePanel>(0, true, true, false, false, true);
+    EXPECT_EQ(manager->rootPanel(), home) << "on its first opening, with no panel before it";
+    manager->OpenPanel<GamePanel>(0, true, true, false, false, true);
+    Seconds(0.5);
+    EXPECT_EQ(manager->rootPanel(), home);
+    ASSERT_EQ(manager->previousPanels().Count(), 1);
+    // Back home over the run, as the end screens do: home is current when it is enabled.
+    manager->OpenPanel<HomePanel>(0, true, true, false, true, true);
+    EXPECT_EQ(manager->currentPanel(), home);
+    EXPECT_EQ(manager->rootPanel(), home) << "not the run's panel it replaced";
+    EXPECT_EQ(manager->previousPanels().Count(), 0);
+    // A deferred opening makes the panel current before enabling it too.
+    manager->OpenPanel<GamePanel>(0, true, true, false, false, true);
+    Seconds(0.5);
+    manager->OpenPanel<HomePanel>(0, true, true, false, false, false);
+    Seconds(0.5);
+    EXPECT_EQ(manager->currentPanel(), home);
+    EXPECT_EQ(manager->rootPanel(), home);
 }
 
 TEST_F(UIManagerTest, ClosingTheRootPanelByHandIsRefused) {
