@@ -65,7 +65,6 @@ struct GameFacts {
     int levelIndex = -1;
     std::string currentPanel;
     bool autoplay = false;
-    std::string autoplayMode;  // empty or "bot": the bot; "random": the careless one
     int levelsWon = 0, levelsLost = 0;
     std::vector<Quillo::AutoPlayer::Run> runs;
     std::vector<std::string> panelsOpened;

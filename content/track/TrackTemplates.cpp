@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "content/player/Primitives.h"
 #include "game/track/BorderWall.h"
 #include "game/track/Platform.h"
 #include "game/track/RoadMesh.h"
@@ -53,6 +55,20 @@ engine::MeshRenderer* AddMesh(engine::GameObject& go, std::vector<engine::Materi
     return r;
 }
 
+// Two white chevrons pointing right (+X), on a plane facing the runner (-Z), for a box about 1.2 high.
+engine::GameObject* BuildSideHint(engine::GameObject& root) {
+    namespace P = Primitives;
+    engine::GameObject* hint = engine::GameObject::Create("SideHint", root.transform());
+    static const auto white = P::SharedLitMaterial("SideHint", {1.0f, 1.0f, 1.0f, 1.0f});
+    const auto bar = P::Box({0.5f, 0.14f, 0.03f});
+    for (int i = 0; i < 2; ++i) {
+        const float x = -0.28f + 0.52f * static_cast<float>(i);
+        P::AddPart(hint->transform(), "Up", bar, white, {x, 0.15f, 0.0f}, {0.0f, 0.0f, -45.0f});
+        P::AddPart(hint->transform(), "Down", bar, white, {x, -0.15f, 0.0f}, {0.0f, 0.0f, 45.0f});
+    }
+    return hint;
+}
+
 }  // namespace
 
 void RegisterTrackTemplates() {
@@ -72,7 +88,9 @@ void RegisterTrackTemplates() {
     }, "Quillo.BorderWall");
     registry.Register("Platform", [](engine::GameObject& root) {
         auto* r = AddMesh(root, {PlatformMaterial()});
-        root.AddComponent<Platform>()->m_meshRenderer = r;
+        auto* platform = root.AddComponent<Platform>();
+        platform->m_meshRenderer = r;
+        platform->m_sideHint = BuildSideHint(root);
     }, "Quillo.Platform");
     registry.Register("Slope", [](engine::GameObject& root) {
         auto* r = AddMesh(root, {SlopeMaterial()});

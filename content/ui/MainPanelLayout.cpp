@@ -159,7 +159,7 @@ UI::PushButton* RoundButton(RectTransform* parent, const std::string& name, glm:
 void BuildButtons(MainPanel& panel, RectTransform* root, bool slideToStart) {
     RectTransform* bottom = Rect("BottomBlock", root, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 720});
     if (slideToStart) BuildSlideHint(bottom);
-    RectTransform* playRect = Rect("StartButton", bottom, {0.5f, 1}, {0.5f, 1}, {0, -20}, {620, 220});
+    RectTransform* playRect = Rect("StartButton", bottom, {0.5f, 1}, {0.5f, 1}, {0, -90}, {620, 220});
     UI::PushButton* play = AddButton(playRect, kGreen, "PLAY", 120);
     play->m_isBouncing = true;
     play->m_bouncePauseDuration = 1.2f;
@@ -181,8 +181,8 @@ void BuildButtons(MainPanel& panel, RectTransform* root, bool slideToStart) {
 // menu. Starting a run swings the view round behind the runner.
 engine::VirtualCamera* BuildMenuCamera() {
     engine::GameObject* go = engine::GameObject::Create("MainMenuCamera");
-    go->transform()->SetLocalPosition({3.2f, 4.2f, 7.5f});
-    go->transform()->LookAt({0.0f, 0.7f, -1.5f});
+    go->transform()->SetLocalPosition({1.8f, 4.4f, 10.0f});
+    go->transform()->LookAt({0.0f, 1.6f, -1.0f});
     auto* cam = go->AddComponent<engine::VirtualCamera>();
     cam->priority = 0;
     return cam;

@@ -16,7 +16,9 @@ namespace Quillo::Content {
 
 // Authored choices of the layout. Tests may change them before the main scene loads.
 struct MainPanelLayoutOptions {
-    bool useSlideAreaToStart = true;
+    // A PLAY button serves the pointer, the keyboard and the gamepad alike; with a slide to start the
+    // menus' keys would have nothing to start a run with.
+    bool useSlideAreaToStart = false;
 };
 MainPanelLayoutOptions& MainPanelLayoutSettings();
 

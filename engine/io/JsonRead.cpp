@@ -43,13 +43,19 @@ bool JsonToInt(const JsonReader::Json& j, int& out) {
     return false;
 }
 
-bool JsonToFloat(const JsonReader::Json& j, float& out) {
+namespace {
+template <typename J>
+bool ToFloat(const J& j, float& out) {
     if (!j.is_number()) return false;
-    const double d = j.get<double>();
+    const double d = j.template get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }
+}  // namespace
+
+bool JsonToFloat(const JsonReader::Json& j, float& out) { return ToFloat(j, out); }
+bool JsonToFloat(const nlohmann::json& j, float& out) { return ToFloat(j, out); }
 
 bool JsonToUint64(const JsonReader::Json& j, std::uint64_t& out) {
     if (j.is_number_unsigned()) {

@@ -34,6 +34,7 @@ namespace engine::io {
 
 bool JsonToInt(const nlohmann::ordered_json& j, int& out);
 bool JsonToFloat(const nlohmann::ordered_json& j, float& out);
+bool JsonToFloat(const nlohmann::json& j, float& out);
 bool JsonToUint32(const nlohmann::ordered_json& j, std::uint32_t& out);
 bool JsonToUint64(const nlohmann::ordered_json& j, std::uint64_t& out);
 // What a value was, short enough for one log line ("1e+30", "\"two\"", "an object").

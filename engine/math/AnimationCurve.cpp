@@ -7,20 +7,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/JsonRead.h"
+
 namespace engine {
 namespace {
 
 bool TimeLess(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
-
-// A JSON number that fits a float; integers count as numbers.
-template <typename J>
-bool ToFloat(const J& j, float& out) {
-    if (!j.is_number()) return false;
-    const double d = j.template get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
 
 template <typename J>
 bool ParseCurve(const J& json, AnimationCurve& out, std::string& error) {
@@ -48,8 +40,8 @@ bool ParseCurve(const J& json, AnimationCurve& out, std::string& error) {
     for (std::size_t i = 0; i < keysIt->size(); ++i) {
         const J& k = (*keysIt)[i];
         Keyframe key;
-        if (!k.is_array() || k.size() != 4 || !ToFloat(k[0], key.time) || !ToFloat(k[1], key.value) ||
-            !ToFloat(k[2], key.inTangent) || !ToFloat(k[3], key.outTangent)) {
+        if (!k.is_array() || k.size() != 4 || !io::JsonToFloat(k[0], key.time) || !io::JsonToFloat(k[1], key.value) ||
+            !io::JsonToFloat(k[2], key.inTangent) || !io::JsonToFloat(k[3], key.outTangent)) {
             error = fmt::format("keys[{}]: expected [time, value, inTangent, outTangent] of finite numbers", i);
             return false;
         }

@@ -8,6 +8,8 @@
 #include <glm/common.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/JsonRead.h"
+
 namespace engine {
 namespace {
 
@@ -36,15 +38,6 @@ Value Sample(const std::vector<Key>& keys, float time, GradientMode mode, Get ge
     return get(k0) + (get(k1) - get(k0)) * s;
 }
 
-template <typename J>
-bool ToFloat(const J& j, float& out) {
-    if (!j.is_number()) return false;
-    const double d = j.template get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
 // Reads one key list: each entry an array of `width` numbers, time first.
 template <typename J, typename Make>
 bool ParseKeys(const J& json, const char* name, std::size_t width, const char* form, Make make, std::string& error) {
@@ -59,7 +52,7 @@ bool ParseKeys(const J& json, const char* name, std::size_t width, const char* f
         const J& k = (*it)[i];
         float v[4] = {0, 0, 0, 0};
         bool ok = k.is_array() && k.size() == width;
-        for (std::size_t c = 0; ok && c < width; ++c) ok = ToFloat(k[c], v[c]);
+        for (std::size_t c = 0; ok && c < width; ++c) ok = io::JsonToFloat(k[c], v[c]);
         if (!ok) {
             error = fmt::format("{}[{}]: expected {} of finite numbers", name, i, form);
             return false;

@@ -221,8 +221,7 @@ bool GameAssets::LoadFromJson(const std::string& text, const std::string& fileNa
             auto readInt = [&](const char* key, int& out) {
                 auto v = t.find(key);
                 if (v == t.end()) return;
-                if (v->is_number_integer()) out = v->get<int>();
-                else r.Error(entry + "." + key, "expected an integer");
+                if (!engine::io::JsonToInt(*v, out)) r.Error(entry + "." + key, "expected an integer within range");
             };
             readInt("firstBuyPrice", info.firstBuyPrice);
             readInt("classicBuyPrice", info.classicBuyPrice);

@@ -429,6 +429,8 @@ void AutoPlayer::Update() {
     }
     if (RunnerPlaying(*gm)) {
         // Started (by the start slide, whose finger carries on steering, or from a button): play it.
+        // A slide that landed elsewhere than the road lifts first.
+        if (m_pressed && !m_startSlideOnArea) Release();
         BeginRun(level, gm->currentLevelIndex());
         return;
     }
@@ -438,6 +440,9 @@ void AutoPlayer::Update() {
         // A player starts with a sideways slide on the road, which the home screen answers when it
         // starts that way and is ready.
         const glm::vec2 screen = engine::ui::UISystem::Get().screenSize();
+        const InputControllers::InputManager* input = InputControllers::InputManager::singleton.get();
+        const engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost(screen * 0.5f);
+        m_startSlideOnArea = hit && input && input->m_slideArea && hit->gameObject() == input->m_slideArea->gameObject();
         Press(screen * 0.5f);
         m_pointer.x += engine::ui::EventSystem::Get().dragThreshold * 3.0f;
         engine::ui::EventSystem::Get().InjectPointerMove(kPointerId, m_pointer);

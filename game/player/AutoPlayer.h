@@ -5,7 +5,7 @@
 // be when it gets there), through coins, keys and animals (the animals most when the tower is too light
 // for the next weight wall), then drags toward it. It starts a run the way a player does on a home
 // screen that starts by a slide: a sideways slide on the road, its finger then steering on (a home
-// screen with a button is pressed by the screen pilot). It plays every run it sees start and keeps a
+// screen's PLAY button is pressed by the screen pilot). It plays every run it sees start and keeps a
 // record of each.
 //
 //   engine::GameObject::Create("AutoPlayer")->AddComponent<Quillo::AutoPlayer>();
@@ -145,6 +145,7 @@ private:
     bool m_inRun = false;
     bool m_revived = false;  // the run under way was revived: its record is the last one
     bool m_startSlide = false;  // the starting slide is under way
+    bool m_startSlideOnArea = false;  // and its finger is on the road's slide area
     float m_readyTime = 0;
     double m_runStart = 0;
     int m_runLevelIndex = -1;

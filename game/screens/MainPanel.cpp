@@ -56,6 +56,14 @@ void MainPanel::Awake() {
     if (m_startBtn) subscriptions += m_startBtn->onClick.Subscribe([this] { OnClickStartBtn(); });
     if (m_shopBtn) subscriptions += m_shopBtn->onClick.Subscribe([this] { OnClickShopBtn(); });
     if (m_settingsBtn) subscriptions += m_settingsBtn->onClick.Subscribe([this] { OnClickSettingsBtn(); });
+    // A run started without this panel (the level check, a test) still puts the menu away for the HUD.
+    subscriptions += GameManager::onLevelStart.Subscribe([this] {
+        if (!gameObject()->activeInHierarchy() || isHiding()) return;
+        m_slideSubscription.Reset();
+        if (auto* manager = UIManager(); manager && manager->currentPanel() == this) {
+            manager->OpenPanel<GamePanel>(0, false, true, false, false, true);
+        }
+    });
     ResetToHiddenValue();
 }
 

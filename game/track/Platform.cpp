@@ -5,17 +5,43 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Quillo {
 
 glm::vec4 Platform::GetLimits(float xMin, float xMax, float posX, float posY, float /*playerDist*/,
                               float playerHeight) const {
     return LimitsWithTop(m_positionY + m_height, xMin, xMax, posX, posY, playerHeight);
+}
+
+void Platform::Configure(float positionX, float positionY, float positionZ, float length, float width, float height,
+                         const BezierSpline& spline) {
+    TrackBox::Configure(positionX, positionY, positionZ, length, width, height, spline);
+    engine::GameObject* hint = m_sideHint.get();
+    if (!hint) return;
+    const bool onRoad = m_positionY <= 0.0f && m_height > 0.0f && m_length > 0.0f;
+    hint->SetActive(onRoad);
+    if (!onRoad) return;
+    const BezierSpline::Section sec = spline.GetSectionFromDist(m_positionZ);
+    const glm::vec3 forward = glm::normalize(sec.direction);
+    engine::Transform* t = hint->transform();
+    // Just in front of the box's front face, half way up.
+    t->SetLocalPosition(sec.up * (m_height * 0.5f) - forward * 0.03f);
+    glm::quat rotation = engine::Quat::LookRotation(forward, sec.up);
+    // A box on the left leaves the right open, and the other way round; the arrows turn half a turn
+    // about the face's normal to point left.
+    if (m_positionX > 0.0f) rotation = rotation * glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f));
+    t->SetLocalRotation(rotation);
+    const float size = std::clamp(std::min(m_height, m_width) / 1.2f, 0.3f, 1.5f);
+    t->SetLocalScale(glm::vec3(size));
 }
 
 void Platform::GenerateMesh(const BezierSpline& spline) {

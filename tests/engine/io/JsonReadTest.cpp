@@ -216,4 +216,25 @@ TEST(JsonReaderTest, CurvesAndGradientsCarryTheirOwnReason) {
     EXPECT_EQ(log.lines()[1].text, "f.json: badTint: colorKeys: expected an array");
 }
 
+// Curves and gradients read their numbers by the same rule as every other field, from either kind
+// of JSON object: a number a float cannot hold, or text, is refused.
+TEST(JsonReaderTest, CurvesAndGradientsShareTheNumberRule) {
+    struct NumberCase {
+        const char* number;
+        bool ok;
+    };
+    for (const NumberCase c : {NumberCase{"2", true}, NumberCase{"0.25", true}, NumberCase{"1e39", false},
+                               NumberCase{"-1e39", false}, NumberCase{"\"1\"", false}}) {
+        const std::string curve = fmt::format(R"({{"keys": [[0, 0, 0, 0], [1, {}, 0, 0]]}})", c.number);
+        const std::string gradient = fmt::format(R"({{"alphaKeys": [[0, 1], [1, {}]]}})", c.number);
+        engine::AnimationCurve a, b;
+        engine::Gradient g, h;
+        std::string error;
+        EXPECT_EQ(engine::AnimationCurve::FromJson(Json::parse(curve), a, error), c.ok) << c.number;
+        EXPECT_EQ(engine::AnimationCurve::FromJson(nlohmann::json::parse(curve), b, error), c.ok) << c.number;
+        EXPECT_EQ(engine::Gradient::FromJson(Json::parse(gradient), g, error), c.ok) << c.number;
+        EXPECT_EQ(engine::Gradient::FromJson(nlohmann::json::parse(gradient), h, error), c.ok) << c.number;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/player/AutoPlayer.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
+#include "game/screens/ScreenPilot.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;
@@ -18,7 +19,10 @@ TEST(AutoPlayer, WinsTheFirstLevelSteeringOnlyByDrags) {
     test::GameHarness h;
     h.BootAndSettle();
     if (!InputControllers::InputManager::singleton) Content::BuildGameplayInput();
-    auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
+    auto* bot = go->AddComponent<AutoPlayer>();
+    // The home screen's PLAY is pressed by the pilot, by its place on the screen.
+    go->AddComponent<Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
 
     float minX = 0, maxX = 0;
     int framesAgainstALimit = 0;

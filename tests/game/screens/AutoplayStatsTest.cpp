@@ -50,7 +50,7 @@ TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
     EXPECT_GE(huds, static_cast<int>(runs.size()));
     EXPECT_EQ(s["panelsOpened"][0], "Quillo.Scene.MainScene.UI.MainPanel");
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(runs[i]["level"], static_cast<int>(i) + 1) << "numbered from 1";
+        EXPECT_EQ(runs[i]["level"], static_cast<int>(i) + 1) << "numbered as the game shows it";
         EXPECT_EQ(runs[i]["result"], "won");
         EXPECT_EQ(runs[i]["end"], "finish");
         EXPECT_GT(runs[i]["softCurrencyCollected"].get<int>(), 0);
@@ -60,7 +60,8 @@ TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
 
 TEST(AutoplayStats, TheCarelessBotRevivesOnceThenSaysNoThanks) {
     engine::test::TempDir dir;
-    const nlohmann::json s = Autoplay(dir, "random", 3600);
+    // Long enough for the losses to come after the screens of the early wins.
+    const nlohmann::json s = Autoplay(dir, "random", 7200);
     ASSERT_TRUE(s.contains("runs"));
     EXPECT_TRUE(Has(s["panelsOpened"], ".LosePopup"));
     int revived = 0, declined = 0, revivedFirst = -1, declinedAt = -1;

@@ -1,6 +1,7 @@
 #pragma once
-// The booted game with a run started the way a player starts one (a slide on the road), its HUD
-// open; helpers to touch the screen and to reach the HUD's parts.
+// The booted game with a run started the way a player starts one (PLAY on the home screen, or a
+// slide on the road when the home screen starts that way), its HUD open; helpers to touch the
+// screen and to reach the HUD's parts.
 #include <functional>
 
 #include <glm/vec2.hpp>
@@ -17,6 +18,7 @@
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
 #include "game/screens/ScreenPilot.h"
+#include "game/ui/PushButton.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -38,8 +40,17 @@ struct HudFixture {
         if (start) StartRun();
     }
     void StartRun() {
-        Slide();
+        StartFromHome(*ui());
         h.Seconds(0.6);  // the HUD has shown
+    }
+    // PLAY when the home screen shows it, otherwise a slide on the road.
+    static void StartFromHome(const Scene::MainScene::UI::MainSceneUIManager& ui) {
+        auto* home = ui.GetPanel<Scene::MainScene::UI::MainPanel>();
+        if (home && !home->m_useSlideAreaToStart) {
+            Tap(home->m_startBtn.get());
+        } else {
+            Slide();
+        }
     }
     Scene::MainScene::UI::MainSceneUIManager* ui() const {
         auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());

@@ -96,7 +96,7 @@ TEST(LosePopup, RetryNoThanksNextAndSkipReloadBehindTheFade) {
         ScreensFixture f([&c](GameHarness& h) { h.content.config->application.enableAds = c.ads; });
         auto* popup = f.losePopup();
         popup->m_useReviveNotRetry = false;
-        f.Slide();
+        f.StartRun();
         f.h.Seconds(1.0);
         int loads = 0;
         auto loaded = GameManager::onLevelLoaded.Subscribe([&loads] { ++loads; });

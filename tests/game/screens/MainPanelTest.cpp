@@ -127,7 +127,7 @@ TEST(MainPanel, AFaultyStripLayoutIsReportedOnceAndThatPartLeftAlone) {
 }
 
 TEST(MainPanel, SlideToStartKeepsOneSubscriptionAcrossShowsAndOneSlideStartsOneRun) {
-    ScreensFixture f;
+    ScreensFixture f([](GameHarness&) { Content::MainPanelLayoutSettings().useSlideAreaToStart = true; });
     auto* panel = f.panel();
     ASSERT_TRUE(panel->m_useSlideAreaToStart);
     EXPECT_FALSE(panel->m_startBtn->gameObject()->activeSelf()) << "no button when a slide starts the run";
@@ -160,7 +160,7 @@ TEST(MainPanel, SlideToStartKeepsOneSubscriptionAcrossShowsAndOneSlideStartsOneR
 }
 
 TEST(MainPanel, WithTheStartButtonATapStartsTheRunAndASlideDoesNot) {
-    ScreensFixture f([](GameHarness&) { Content::MainPanelLayoutSettings().useSlideAreaToStart = false; });
+    ScreensFixture f;  // the shipped layout
     auto* panel = f.panel();
     ASSERT_FALSE(panel->m_useSlideAreaToStart);
     EXPECT_TRUE(panel->m_startBtn->gameObject()->activeSelf());

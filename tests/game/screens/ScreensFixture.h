@@ -32,6 +32,7 @@ struct ScreensFixture {
     LosePopup* losePopup() const { return ui()->GetPopup<LosePopup>(); }
     GameManager& gm() const { return *GameManager::Instance(); }
     static void Slide() { HudFixture::Slide(); }
+    void StartRun() const { HudFixture::StartFromHome(*ui()); }
     static void Tap(engine::Component* target) { HudFixture::Tap(target); }
 
     GameHarness h;

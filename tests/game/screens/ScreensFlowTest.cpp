@@ -1,5 +1,5 @@
-// A whole round as a player plays it, by real pointer events only: boot, slide to start, die on a
-// trap of a crafted level, revive from the lose popup, run on to the finish and come home.
+// A whole round as a player plays it, by real pointer events only: boot, press PLAY (or slide), die
+// on a trap of a crafted level, revive from the lose popup, run on to the finish and come home.
 #include <gtest/gtest.h>
 
 #include "engine/core/Event.h"
@@ -19,7 +19,7 @@ using LosePopup = Scene::MainScene::UI::LosePopup;
 using GamePanel = Scene::MainScene::UI::GamePanel;
 using State = GameManager::GameState;
 
-TEST(ScreensFlow, BootSlideLoseOnATrapReviveTheSameRunAndFinish) {
+TEST(ScreensFlow, BootStartLoseOnATrapReviveTheSameRunAndFinish) {
     TrapGame f;  // every level one long straight road
     auto* ui = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager())->UI();
     int loads = 0;
@@ -28,7 +28,7 @@ TEST(ScreensFlow, BootSlideLoseOnATrapReviveTheSameRunAndFinish) {
     ASSERT_EQ(ui->currentPanel(), ui->GetPanel<MainPanel>());
     ASSERT_NE(f.Spawn(static_cast<int>(Trap::TrapType::FixedVerticalSaw), 60.0f, 0.0f), nullptr);
 
-    HudFixture::Slide();
+    HudFixture::StartFromHome(*ui);
     ASSERT_EQ(f.gm().gameState(), State::InGame);
     EXPECT_EQ(ui->currentPanel(), ui->GetPanel<GamePanel>());
     const Level* level = f.gm().currentLevel();

@@ -130,3 +130,27 @@ TEST_F(PlatformTest, BordersOnlyForRaisedPlatforms) {
 }
 
 }  // namespace
+
+// A box on the road carries a sign pointing to the side left open; a raised deck shows none.
+TEST_F(PlatformTest, TheSideSignPointsToTheOpenSideOfABoxOnTheRoad) {
+    struct Case {
+        float px, py;
+        bool shown;
+        float pointsTowardX;  // world x of the sign's right on this straight
+    };
+    for (const Case c : {Case{-1.0f, 0.0f, true, 1.0f}, Case{1.0f, 0.0f, true, -1.0f}, Case{0.0f, 2.0f, false, 0.0f}}) {
+        engine::GameObject* go = engine::GameObject::Create("Platform", pattern->transform());
+        go->AddComponent<engine::MeshFilter>();
+        auto* platform = go->AddComponent<Platform>();
+        engine::GameObject* sign = engine::GameObject::Create("SideHint", go->transform());
+        platform->m_sideHint = sign;
+        platform->Configure(c.px, c.py, 10.0f, 5.0f, 2.0f, 1.2f, *spline);
+        EXPECT_EQ(sign->activeSelf(), c.shown) << c.px;
+        if (!c.shown) continue;
+        EXPECT_NEAR(sign->transform()->right().x, c.pointsTowardX, 1e-4f) << c.px;
+        // On the front face, half way up, facing back along the road.
+        EXPECT_NEAR(sign->transform()->position().z, go->transform()->position().z - 0.03f, 1e-3f);
+        EXPECT_NEAR(sign->transform()->position().y - go->transform()->position().y, 0.6f, 1e-3f);
+        EXPECT_NEAR(sign->transform()->forward().z, 1.0f, 1e-4f);
+    }
+}

@@ -18,7 +18,6 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainSceneManager.h"
-#include "game/player/SlideArea.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
@@ -49,15 +48,6 @@ struct MainSceneFixture {
         return manager ? manager->UI() : nullptr;
     }
     MainPanel* panel() const { return ui()->GetPanel<MainPanel>(); }
-    // A finger put down on the road's slide area and dragged sideways, as a player starts a run.
-    void Slide() const {
-        engine::ui::UISystem::Get().UpdateCanvases();
-        const glm::vec2 at = engine::ui::UISystem::Get().screenSize() * 0.5f;
-        auto& events = engine::ui::EventSystem::Get();
-        events.InjectPointerDown(0, at);
-        events.InjectPointerMove(0, at + glm::vec2(events.dragThreshold * 3.0f, 0.0f));
-        events.InjectPointerUp(0, at + glm::vec2(events.dragThreshold * 3.0f, 0.0f));
-    }
     static void Tap(engine::Component* target) {
         engine::ui::UISystem::Get().UpdateCanvases();
         const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
@@ -72,7 +62,7 @@ struct MainSceneFixture {
     GameHarness h;
 };
 
-TEST(MainCanvas, BootOpensTheMainPanelAndASlideStartsTheRun) {
+TEST(MainCanvas, BootOpensTheMainPanelAndATapOnPlayStartsTheRun) {
     MainSceneFixture f;
     ASSERT_NE(f.ui(), nullptr);
     EXPECT_EQ(f.ui()->sceneManager(), ApplicationManager::currentSceneManager());
@@ -85,8 +75,7 @@ TEST(MainCanvas, BootOpensTheMainPanelAndASlideStartsTheRun) {
     EXPECT_EQ(f.SoftText(), f.Short(f.h.datas().softCurrency()));
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InMenu);
 
-    ASSERT_TRUE(f.panel()->m_useSlideAreaToStart);
-    f.Slide();
+    f.Tap(f.panel()->m_startBtn.get());
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InGame);
     EXPECT_EQ(f.ui()->currentPanel(), f.ui()->GetPanel<GamePanel>());
     f.h.Seconds(0.5);
@@ -102,7 +91,7 @@ TEST(MainCanvas, AfterARunTheMenuReturnsBehindTheFadeWithTheNextLevel) {
         c.application.enableWinPanelUnlockItemGauge = false;
     });
     f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
-    f.Slide();
+    f.Tap(f.panel()->m_startBtn.get());
     GameManager::Instance()->LevelWon();
     auto* win = f.ui()->GetPanel<WinPanel>();
     EXPECT_EQ(f.ui()->currentPanel(), win);
@@ -120,7 +109,7 @@ TEST(MainCanvas, AfterARunTheMenuReturnsBehindTheFadeWithTheNextLevel) {
     EXPECT_FALSE(FXManager::Instance()->m_fadeImg->gameObject()->activeSelf());
     EXPECT_EQ(f.ui()->currentPanel(), f.panel());
     // Ready for the next run.
-    f.Slide();
+    f.Tap(f.panel()->m_startBtn.get());
     EXPECT_EQ(GameManager::Instance()->gameState(), State::InGame);
 }
 
