@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "app/CommandLine.h"
 #include "content/ContentData.h"
 #include "content/GameContent.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Paths.h"
@@ -51,6 +54,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::string statsFile;
     std::optional<long long> level;  // the game's numbering, from 1
+    std::string recordAudio;
 };
 
 double Median(std::vector<double> v) {
@@ -177,6 +181,8 @@ int main(int argc, char** argv) {
                    "A bot plays through the screens, by the same input a player uses; 'random' steers carelessly")
         ->expected(0, 1)
         ->check(CLI::IsMember({"", "bot", "random"}));
+    cli.add_option("--record-audio", opt.recordAudio,
+                   "Write what the mixer plays to this 16-bit PCM WAV file (frames are paced to real time)");
     CLI11_PARSE(cli, argc, argv);
     opt.autoplay = cli.count("--autoplay") > 0;
 
@@ -204,6 +210,12 @@ int main(int argc, char** argv) {
         std::cerr << "quillo: could not open a window with OpenGL 3.3 or OpenGL ES 3.0 (see the log above)\n";
         return 1;
     }
+
+    // Recording needs the device even headless; the mixer runs in real time, so the frames follow it.
+    engine::AudioOutput& audio = engine::AudioOutput::Main();
+    engine::WavRecorder recorder;
+    const bool recording = !opt.recordAudio.empty();
+    if (recording && !audio.isOpen()) audio.Open();
 
     // The content outlives the world: objects read it while they are destroyed.
     Quillo::Content::GameContent content;
@@ -237,6 +249,12 @@ int main(int argc, char** argv) {
         if (opt.seed) pilot->SetSeed(*opt.seed);
     }
 
+    // The recording starts with the first frame, so that frame n sits at n / 60 s into the file.
+    if (recording && !recorder.Start(audio, opt.recordAudio)) {
+        std::cerr << "quillo: cannot record audio into " << opt.recordAudio << " (see the log above)\n";
+        world.Quit();
+        return 1;
+    }
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> updateMs;
     long long frames = 0;
@@ -253,6 +271,10 @@ int main(int argc, char** argv) {
         }
         updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
+        if (recording) {
+            recorder.Flush();
+            if (fixedDelta > 0) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(frames * fixedDelta));
+        }
     }
     if (!opt.screenshot.empty() && !platform.lastScreenshotOk()) {
         engine::Log::Error("quillo: the screenshot " + opt.screenshot + " could not be written");
@@ -261,6 +283,13 @@ int main(int argc, char** argv) {
     }
     const GameFacts facts = ReadGameFacts(bot.get(), panelsOpened);
     world.Quit();
+    if (recording) {
+        const double seconds = static_cast<double>(audio.mixedFrames()) / audio.sampleRate();
+        engine::Log::InfoF("quillo: mixed {:.1f} s of audio with {:.1f} ms of audio-thread time ({:.2f} ms per second of audio)",
+                           seconds, audio.mixerCpuSeconds() * 1e3, seconds > 0 ? audio.mixerCpuSeconds() * 1e3 / seconds : 0.0);
+        if (!recorder.Finish()) return 1;
+        audio.Close();
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!opt.statsFile.empty() && !WriteStats(opt.statsFile, frames, wall, updateMs, facts)) {
         engine::Log::Error("quillo: could not write the statistics file " + opt.statsFile);

@@ -2,6 +2,7 @@
 
 #include "content/ContentData.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/effects/EffectTemplates.h"
 #include "content/elements/ElementTemplates.h"
 #include "content/enviro/EnviroTemplates.h"
 #include "content/levels/LevelTemplates.h"
@@ -9,6 +10,7 @@
 #include "content/player/PlayerTemplates.h"
 #include "content/track/TrackTemplates.h"
 #include "content/scenes/MainScene.h"
+#include "content/sounds/SoundClips.h"
 #include "engine/scene/World.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
@@ -38,6 +40,8 @@ void GameContent::RegisterTemplates() {
     RegisterElementTemplates();
     RegisterEnviroTemplates();
     RegisterLevelTemplates();
+    RegisterEffectTemplates();
+    RegisterSoundClips();
 }
 
 void GameContent::RegisterScenes() {

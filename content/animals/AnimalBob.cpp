@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "game/player/AnimalAnimator.h"
+#include "game/player/Character.h"
 #include "game/player/PlayerController.h"
 
 namespace Quillo::Content {
@@ -31,6 +32,7 @@ void AnimalBob::Update() {
     if (transform()->parent() != m_searchedFrom) {
         m_searchedFrom = transform()->parent();
         m_runner = GetComponentInParent<PlayerController>();
+        m_character = GetComponentInParent<::Character>();
     }
     const PlayerController* runner = m_runner.get();
     const bool running = a->GetBool("isRunning") && (!runner || (!runner->stopMoving && !runner->isDead()));
@@ -42,7 +44,14 @@ void AnimalBob::Update() {
     float legAngle = 0.0f;
     float headPitch = 0.0f, headYaw = 0.0f, tailYaw = 0.0f;
     if (running) {
+        const float before = m_phase;
         m_phase = engine::Mathf::Repeat(m_phase + stridesPerSecond * dt, 1.0f);
+        // A foot lands at the start of each half stride (a hopper lands once a stride): the
+        // animation's footstep event.
+        const bool landed = m_phase < before || (!hops && before < 0.5f && m_phase >= 0.5f);
+        if (landed) {
+            if (::Character* c = m_character.get()) c->FootStep();
+        }
         const float s = std::sin(m_phase * kTau);
         legAngle = legSwing * s;
         lift = hops ? bobHeight * 3.0f * std::fmax(0.0f, s) : bobHeight * std::fabs(std::cos(m_phase * kTau));

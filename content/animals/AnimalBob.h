@@ -2,7 +2,8 @@
 // The procedural animation of a primitive animal, driven by its animator's parameters: as the
 // running mount ("isRunning") its legs stride and the body bobs; stacked in the tower
 // ("isStacking") it bounces gently; lying on the track it breathes and looks about. Once the
-// animator is gone (the animal fell apart) it stops. Purely visual: it never touches gameplay.
+// animator is gone (the animal fell apart) it stops. Purely visual: it never touches gameplay; as
+// the mount it tells the character when a foot lands (the footstep sound).
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -12,6 +13,8 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+
+class Character;
 
 namespace Quillo {
 class AnimalAnimator;
@@ -45,6 +48,8 @@ public:
 
 private:
     engine::Ref<PlayerController> m_runner;
+    // The character riding this animal when it is the mount: it plays the footsteps.
+    engine::Ref<::Character> m_character;
     const engine::Transform* m_searchedFrom = nullptr;  // the parent the runner was looked up from
     float m_phase = 0;
     float m_idleTime = 0;

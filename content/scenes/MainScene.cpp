@@ -6,11 +6,14 @@
 #include "content/ui/GamePanelLayout.h"
 #include "content/ui/MainCanvas.h"
 #include "content/ui/MainPanelLayout.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitSceneManager.h"
@@ -20,9 +23,28 @@
 #include "game/ui/MainSceneUIManager.h"
 #include "game/helpers/QuilloCamera.h"
 #include "game/helpers/ScreenShakeHelper.h"
+#include "game/presentation/FXManager.h"
+#include "game/presentation/SoundManager.h"
 #include "game/presentation/ThemeManager.h"
 
 namespace Quillo::Content {
+
+namespace {
+
+void BuildSoundManager() {
+    engine::GameObject* go = engine::GameObject::Create("SoundManager");
+    auto* sounds = go->AddComponent<SoundManager>();
+    auto* sfx = go->AddComponent<engine::AudioSource>();
+    sounds->sfxSource = sfx;
+    // The music sits under the effects.
+    auto* music = go->AddComponent<engine::AudioSource>();
+    music->group = engine::MixerGroup::Music;
+    music->loop = true;
+    music->volume = 0.3f;
+    sounds->musicSource = music;
+}
+
+}  // namespace
 
 void BuildInitScene(GameContent& content) {
     engine::GameObject* app = engine::GameObject::Create("ApplicationManager");
@@ -39,6 +61,7 @@ void BuildMainScene(GameContent&) {
     sceneManager->m_UIManager = BuildMainCanvas();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+    BuildSoundManager();
     engine::GameObject* input = BuildGameplayInput();
     // A sideways slide on the road starts the run from the home screen.
     auto* inputManager = input ? input->GetComponent<InputControllers::InputManager>() : nullptr;
@@ -56,7 +79,15 @@ void BuildMainScene(GameContent&) {
     cam->fieldOfView = 60.0f;
     cam->farClipPlane = 400.0f;
     camera->AddComponent<engine::CameraBrain>();
-    camera->AddComponent<Helpers::ScreenShakeHelper>()->m_noiseProfile = engine::NoiseSettings::Shake();
+    auto* shake = camera->AddComponent<Helpers::ScreenShakeHelper>();
+    shake->m_noiseProfile = engine::NoiseSettings::Shake();
+    // The effects service (built with the canvas) shakes this camera and throws confetti in front of it.
+    for (engine::GameObject* root : camera->scene()->GetRootGameObjects()) {
+        if (auto* fx = root->GetComponent<FXManager>()) {
+            fx->m_screenShakeHelper = shake;
+            fx->m_confettiPSTemplate = engine::TemplateRegistry::Get().Find("Confetti");
+        }
+    }
     // After the theme manager: on a level load the theme installs its sky before this copies it.
     camera->AddComponent<Helpers::QuilloCamera>()->m_offsetSkyboxTexture = true;
 

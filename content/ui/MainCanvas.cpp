@@ -8,6 +8,7 @@
 #include "content/ui/MainPanelLayout.h"
 #include "content/ui/RewardLayouts.h"
 #include "content/ui/UIBuild.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -167,7 +168,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     go->AddComponent<engine::ui::Canvas>();
     go->AddComponent<engine::ui::CanvasScaler>();
     auto* manager = go->AddComponent<Scene::MainScene::UI::MainSceneUIManager>();
-    go->AddComponent<UI::UISounds>();
+    go->AddComponent<UI::UISounds>()->m_clicSound = Sfx{engine::AudioClipRegistry::Get().Find("UIClick"), 0.7f};
     RectTransform* root = RectTransform::Of(go);
 
     // Sibling order is draw order: panels, then the bars, popups, overlay, cover and curtain on top.

@@ -11,12 +11,16 @@ AudioMixer& AudioMixer::Main() {
     return mixer;
 }
 
-void AudioMixer::ResetToDefaults() { m_params = {{"Master", 0.0f}, {"Music", 0.0f}, {"Sfx", 0.0f}}; }
+void AudioMixer::ResetToDefaults() {
+    m_params = {{"Master", 0.0f}, {"Music", 0.0f}, {"Sfx", 0.0f}};
+    if (m_onChange) m_onChange();
+}
 
 bool AudioMixer::SetFloat(std::string_view name, float decibels) {
     auto it = m_params.find(name);
     if (it == m_params.end()) return false;
     it->second = decibels;
+    if (m_onChange) m_onChange();
     return true;
 }
 

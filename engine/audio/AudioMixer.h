@@ -1,6 +1,7 @@
 #pragma once
 // Mixer groups with exposed volume parameters in decibels ("Master", "Music", "Sfx").
-// The audio device reads the values when it mixes; until one is open they are only kept.
+// The audio output applies them as they change; until one is open they are only kept.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,7 +20,11 @@ public:
     float Gain(std::string_view name) const;
     void ResetToDefaults();
 
+    // Called after every change of a parameter (the audio output applies the new gains).
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
 private:
+    std::function<void()> m_onChange;
     std::map<std::string, float, std::less<>> m_params;
 };
 

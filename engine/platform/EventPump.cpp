@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/AudioDevice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PointerSink.h"
 #include "engine/platform/Screen.h"
@@ -228,7 +228,7 @@ void EventPump::UpdatePause() {
     const bool p = paused();
     if (p == m_pauseSent) return;
     m_pauseSent = p;
-    AudioDevice::Main().SetPaused(p);
+    AudioOutput::Main().SetPaused(p);
     if (World::Exists()) World::Get().SetPaused(p);
 }
 

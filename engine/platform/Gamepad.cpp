@@ -91,12 +91,16 @@ bool Gamepad::IsRawJoystick(int instanceId) const {
 RumbleStrength Gamepad::StrengthFor(HapticTypes type) {
     // Heavier feedback drives the big (low-frequency) motor harder and longer.
     switch (type) {
+        case HapticTypes::Selection: return {0.0f, 0.20f, 25};
         case HapticTypes::Success: return {0.35f, 0.60f, 120};
+        case HapticTypes::Warning: return {0.60f, 0.40f, 150};
         case HapticTypes::Failure: return {0.90f, 0.50f, 250};
         case HapticTypes::LightImpact: return {0.15f, 0.35f, 40};
         case HapticTypes::MediumImpact: return {0.45f, 0.60f, 60};
         case HapticTypes::HeavyImpact: return {0.90f, 0.90f, 90};
+        case HapticTypes::RigidImpact: return {0.70f, 0.95f, 45};
         case HapticTypes::SoftImpact: return {0.25f, 0.10f, 50};
+        case HapticTypes::None:
         case HapticTypes::Count: break;
     }
     return {};

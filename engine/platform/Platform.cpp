@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/AudioDevice.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
@@ -99,7 +99,7 @@ bool Platform::Init(const PlatformConfig& config) {
     m_events->onToggleFullscreen = [this] { ToggleFullscreen(); };
     m_events->gamepad().OpenPresent();
     Input::state().gamepadCount = m_events->gamepad().count();
-    if (config.audio) AudioDevice::Main().Open();
+    if (config.audio) AudioOutput::Main().Open();
 
     g_current = this;
     m_initialized = true;
@@ -184,7 +184,7 @@ void Platform::Shutdown() {
         if (auto* rs = w.FindSystem<RenderSystem>(); rs && dynamic_cast<GlBackend*>(&rs->backend())) rs->SetBackend(nullptr);
     }
     Input::SetTextInputSink(nullptr);
-    AudioDevice::Main().Close();
+    AudioOutput::Main().Close();
     m_events->gamepad().CloseAll();
     m_events->SetWindow(nullptr);
     Input::state().gamepadCount = 0;
@@ -209,7 +209,6 @@ void Platform::ApplySwapInterval() {
 void Platform::PumpEvents() {
     if (!m_initialized) return;
     m_events->Pump();
-    AudioDevice::Main().SyncMixer();
 }
 
 void Platform::Present() {

@@ -10,7 +10,7 @@ Haptics& Haptics::Get() {
 }
 
 bool Haptics::Play(HapticTypes type) {
-    if (!m_active || type == HapticTypes::Count) return false;
+    if (!m_active || type == HapticTypes::None || type == HapticTypes::Count) return false;
     ++m_counts[static_cast<int>(type)];
     if (m_backend) m_backend(type);
     return true;

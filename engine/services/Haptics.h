@@ -6,7 +6,19 @@
 
 namespace engine {
 
-enum class HapticTypes { Success, Failure, LightImpact, MediumImpact, HeavyImpact, SoftImpact, Count };
+enum class HapticTypes {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact,
+    None,
+    Count
+};
 
 class Haptics {
 public:

@@ -143,7 +143,7 @@ bool GameAssets::LoadFromJson(const std::string& text, const std::string& fileNa
     static const std::set<std::string> known = {
         "levels", "captureLevels", "testLevels", "borderWallTemplate", "gamePlayElements", "holeColliderTemplate",
         "animalsTemplates", "destructiblesTemplates", "destructibleSmokeParticle", "crushAnimalParticle",
-        "metalHitParticle", "pickUpAnimalParticle", "themes", "unlockableContentTypes"};
+        "metalHitParticle", "pickUpAnimalParticle", "themes", "soundBank", "unlockableContentTypes"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!known.count(it.key())) r.Error(it.key(), "unknown key");
     }
@@ -187,6 +187,14 @@ bool GameAssets::LoadFromJson(const std::string& text, const std::string& fileNa
             LoadTheme(p, fileName);
             themes.push_back(std::move(p));
         }
+    }
+
+    soundBank = SoundBank{};
+    if (auto it = j.find("soundBank"); it != j.end()) {
+        const auto bankJson = engine::io::JsonReader::Json::parse(it->dump());
+        engine::io::JsonReader bankReader(bankJson, fileName, "soundBank");
+        if (bankReader.valid()) soundBank.Read(bankReader);
+        r.errors += bankReader.errorCount();
     }
 
     unlockableContentInfoArray.clear();

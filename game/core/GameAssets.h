@@ -1,12 +1,14 @@
 #pragma once
 // The asset catalogue: the levels, the gameplay-element templates, the animal and destructible
-// templates, particle effects, themes, the audio mixer and the unlockable-content catalogue.
+// templates, particle effects, themes, the audio mixer, the sound bank and the unlockable-content
+// catalogue.
 // Loaded from a data asset; templates are named entries of the template registry.
 #include <string>
 #include <vector>
 
 #include "engine/scene/Template.h"
 #include "game/core/UnlockableContent.h"
+#include "game/presentation/SoundBank.h"
 #include "game/presentation/ThemeProfile.h"
 
 namespace engine {
@@ -33,6 +35,7 @@ public:
     engine::Template metalHitParticle;
     engine::Template pickUpAnimalParticle;
     std::vector<ThemeProfile> themes;
+    SoundBank soundBank;
     // Entry i describes the content type whose value is i.
     std::vector<UnlockableContentInfo> unlockableContentInfoArray;
 

@@ -9,12 +9,12 @@
 #include "engine/math/Saturating.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "engine/services/Haptics.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/RunnerLevel.h"
+#include "game/presentation/FXManager.h"
 
 namespace Quillo {
 
@@ -118,13 +118,14 @@ void GameManager::LevelWon() {
     SetGameState(GameState::EndGame);
     RecordLevelDone();
     if (s_sessionLevel >= 0) s_sessionLevel = m_currentLevelIndex + 1;
-    engine::Haptics::Get().Play(engine::HapticTypes::Success);
+    FXManager::LaunchVibration(engine::HapticTypes::Success);
+    if (FXManager* fx = FXManager::Instance()) fx->SpawnConffetiOnCameraPos();
     onLevelEnd.Raise(true);
 }
 
 void GameManager::LevelFailed() {
     SetGameState(GameState::EndGame);
-    engine::Haptics::Get().Play(engine::HapticTypes::Failure);
+    FXManager::LaunchVibration(engine::HapticTypes::Failure);
     onLevelEnd.Raise(false);
 }
 

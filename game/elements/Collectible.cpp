@@ -3,8 +3,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
+#include "game/presentation/FXManager.h"
 
 namespace Quillo {
 
@@ -23,7 +23,7 @@ void Collectible::OnTriggerEnter(engine::Collider* other) {
 }
 
 void Collectible::CollectEffect() {
-    engine::Haptics::Get().Play(engine::HapticTypes::LightImpact);
+    FXManager::LaunchVibration(engine::HapticTypes::LightImpact);
     const engine::Ref<engine::GameObject> self(gameObject());
     engine::Tweens::DOScale(transform(), 0.0f, kShrinkDuration)
         .SetEase(engine::Ease::OutSine)

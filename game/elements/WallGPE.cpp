@@ -6,11 +6,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/FXManager.h"
 
 namespace Quillo {
 
@@ -42,7 +42,7 @@ void WallGPE::Configure(const GamePlayElementInfo& element, BezierSpline& spline
 
 void WallGPE::DestroyWall() {
     if (m_destroyed) return;
-    engine::Haptics::Get().Play(engine::HapticTypes::MediumImpact);
+    FXManager::LaunchVibration(engine::HapticTypes::MediumImpact);
     m_destroyed = true;
     if (engine::BoxCollider* c = m_triggerCollider.get()) c->SetIsTrigger(false);
     if (engine::Rigidbody* rb = m_rigidbody.get()) {

@@ -1,6 +1,8 @@
 #include "game/player/Character.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
@@ -26,9 +27,14 @@
 #include "game/core/Level.h"
 #include "game/core/RunnerLevel.h"
 #include "game/elements/AGameplayElement.h"
+#include "game/elements/CollectibleKey.h"
+#include "game/elements/CollectibleSoftCurrency.h"
 #include "game/elements/ColorPortal.h"
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
+#include "game/presentation/FXManager.h"
+#include "game/presentation/SoundBank.h"
+#include "game/presentation/SoundManager.h"
 #include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"
 
@@ -97,6 +103,14 @@ engine::Tween BlockColorTo(engine::Renderer* r, std::string_view property, const
         to, duration);
 }
 
+// Sound calls go to the scene's sound manager with the catalogue's bank; silent without either.
+template <typename F>
+void WithSounds(F&& play) {
+    Quillo::SoundManager* sounds = Quillo::SoundManager::Instance();
+    const Quillo::SoundBank* bank = Quillo::SoundManager::bank();
+    if (sounds && bank) play(*sounds, *bank);
+}
+
 glm::vec4 ColorOr(const std::vector<glm::vec4>& list, std::size_t i, const glm::vec4& fallback) {
     return i < list.size() ? list[i] : fallback;
 }
@@ -111,6 +125,9 @@ void Character::Awake() {
     subscriptions += Quillo::CircularFeverGauge::OnFeverStatusChangeAction.Subscribe([this](bool on) { SetFever(on); });
     subscriptions += Quillo::GenericCollectible::onGenericCollectibleCollected.Subscribe(
         [this](Quillo::GenericCollectible::CollectibleType type, int value) { CollectGeneric(type, value); });
+    // Coins and keys chime like the generic pickups, through the same throttled queue.
+    subscriptions += Quillo::CollectibleSoftCurrency::onSoftCurrencyCollected.Subscribe([this](int) { PlayCollectSound(); });
+    subscriptions += Quillo::CollectibleKey::onKeyCollected.Subscribe([this] { PlayCollectSound(); });
     subscriptions += Quillo::ColorPortal::OnEnterPortal.Subscribe(
         [this](Quillo::GameColors color) { ColorPortalTaken(static_cast<int>(color)); });
 }
@@ -181,8 +198,8 @@ void Character::ColorPortalTaken(int newColorIndex) {
         fx->Play();
     }
     Highlight(false);
-    engine::Haptics::Get().Play(engine::HapticTypes::SoftImpact);
-    PlaySound("colorChange", 1.0f);
+    Quillo::FXManager::LaunchVibration(engine::HapticTypes::SoftImpact);
+    WithSounds([](Quillo::SoundManager& s, const Quillo::SoundBank& b) { s.PlaySfx(b.colorChange, 1.0f); });
 }
 
 void Character::SetColorIndex(int newColorIndex) {
@@ -282,16 +299,24 @@ void Character::SetFever(bool v) {
     seq.Play();
     m_feverTween = seq;
     if (engine::CapsuleCollider* c = m_feverCollider.get()) c->SetEnabled(v);
-    if (v) PlaySound("fever", 1.0f);
+    if (v) WithSounds([](Quillo::SoundManager& s, const Quillo::SoundBank& b) { s.PlaySfx(b.fever, 1.0f); });
 }
 
 void Character::CollectGeneric(Quillo::GenericCollectible::CollectibleType /*collectible*/, int /*index*/) {
     Highlight(false);
-    PlaySound("collectRight", 1.0f);
+    PlayCollectSound();
+}
+
+void Character::PlayCollectSound() {
+    // Keyed by this character, so a row of pickups plays as a throttled run, not a pile-up.
+    const auto key = static_cast<std::int32_t>(std::hash<const void*>{}(this));
+    WithSounds([key](Quillo::SoundManager& s, const Quillo::SoundBank& b) { s.PlaySfxQueue(b.collectRight, key, 0.05f, 0.5f); });
 }
 
 void Character::FootStep() {
-    PlaySound("footStep", engine::Random::Range(0.3f, 0.5f));
+    WithSounds([](Quillo::SoundManager& s, const Quillo::SoundBank& b) {
+        s.PlaySfxRandom(b.footStep, engine::Random::Range(0.3f, 0.5f));
+    });
 }
 
 void Character::Highlight(bool fever) {
@@ -351,5 +376,3 @@ void Character::SetTargetAndOffset(engine::Transform* p_tfm, const glm::vec3& p_
     transform()->SetPosition(p_tfm->position() + p_offset);
     transform()->SetLocalRotation(engine::Quat::Euler(0.0f, 180.0f, 0.0f));
 }
-
-void Character::PlaySound(std::string_view /*clip*/, float /*volume*/) {}

@@ -2,7 +2,8 @@
 // The visible runner, the child of the runner's root that the controller offsets and turns. It
 // owns the mount (the animal it rides, the bottom of the tower), spawns the level's starting
 // animals, recolours the mount at colour portals, switches the scene into and out of the fever
-// look (mount, sky, fog, ground plane) and shows death and revival.
+// look (mount, sky, fog, ground plane) and shows death and revival, with its footstep, colour,
+// collect and fever sounds.
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -97,8 +98,7 @@ public:
 private:
     engine::Routine SpawnNeededAnimals();
     engine::Routine DelayKillRoutine();
-    // Sounds go through here; silent until the game has a sound manager.
-    void PlaySound(std::string_view clip, float volume);
+    void PlayCollectSound();
 
     engine::Ref<engine::Renderer> m_model;
     engine::Sequence m_colorChangeSequence;

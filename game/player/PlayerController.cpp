@@ -8,7 +8,6 @@
 #include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/services/Haptics.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
@@ -192,7 +191,7 @@ void PlayerController::Kill(bool force) {
 void PlayerController::Revive() {
     if (ICharacter* c = Character()) c->Revive();
     m_lifePoints = gameConfig().playerLifepoints;
-    engine::Haptics::Get().Play(engine::HapticTypes::HeavyImpact);
+    FXManager::LaunchVibration(engine::HapticTypes::HeavyImpact);
     m_isDead = false;
     stopMoving = false;
     SetInvincible(gameConfig().retryInvincibleTime);

@@ -1,11 +1,14 @@
 #include "game/presentation/FXManager.h"
 
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
+#include "game/core/GameDatas.h"
 #include "game/helpers/ScreenShakeHelper.h"
 #include "game/ui/UITweens.h"
 
@@ -27,17 +30,19 @@ void FXManager::OnDestroy() {
     onFadeOutFinishedAction.Clear();
 }
 
-void FXManager::ShakeScreen(Helpers::ShakePreset preset) {
-    if (!m_screenShake) {
+void FXManager::ShakeScreen(Helpers::ShakePreset shakePreset) {
+    if (!MotionEffectsAllowed()) return;
+    // The scene wires the camera's helper in; one built without it finds it on first use.
+    if (!m_screenShakeHelper) {
         const engine::Scene* scene = engine::World::Get().activeScene();
         for (engine::GameObject* root : scene ? scene->GetRootGameObjects() : std::vector<engine::GameObject*>{}) {
             if (auto* helper = root->GetComponentInChildren<Helpers::ScreenShakeHelper>()) {
-                m_screenShake = helper;
+                m_screenShakeHelper = helper;
                 break;
             }
         }
     }
-    if (Helpers::ScreenShakeHelper* helper = m_screenShake.get()) helper->Shake(preset);
+    if (Helpers::ScreenShakeHelper* helper = m_screenShakeHelper.get()) helper->Shake(shakePreset);
 }
 
 void FXManager::Shake(Helpers::ShakePreset preset) {
@@ -75,6 +80,62 @@ void FXManager::FadeOut() {
                           if (img) img->gameObject()->SetActive(false);
                           onFadeOutFinishedAction.InvokeOnce();
                       });
+}
+
+namespace {
+const GameConfig::ApplicationConfig& ApplicationSettings() {
+    static const GameConfig::ApplicationConfig defaults;
+    const GameConfig* config = ApplicationManager::config();
+    return config ? config->application : defaults;
+}
+}  // namespace
+
+void FXManager::LaunchVibration(engine::HapticTypes p_types) {
+    const GameDatas* datas = ApplicationManager::datas();
+    if (datas && !datas->isVibrationActive()) return;
+    engine::Haptics::Get().Play(p_types);
+}
+
+void FXManager::LaunchVibrationOnUpdate(engine::HapticTypes p_types) { RateLimitedVibration(p_types, engine::Time::deltaTime()); }
+
+void FXManager::LaunchVibrationOnFixedUpdate(engine::HapticTypes p_types) {
+    RateLimitedVibration(p_types, engine::Time::fixedDeltaTime());
+}
+
+void FXManager::RateLimitedVibration(engine::HapticTypes type, float deltaTime) {
+    // With vibration off the limiter stands still, so switching it on starts from where it was.
+    const GameDatas* datas = ApplicationManager::datas();
+    if (datas && !datas->isVibrationActive()) return;
+    const GameConfig::ApplicationConfig& app = ApplicationSettings();
+    const float tick = app.vibrationOnUpdateTick;
+    const float reset = app.vibrationOnUpdateResetTimer;
+    m_currentVibrationSpamTime += deltaTime;
+    if (m_currentVibrationSpamTime >= tick) {
+        m_currentVibrationSpamTime -= tick;
+        LaunchVibration(type);
+    }
+    if (m_currentVibrationResetTimer <= 0) {
+        m_currentVibrationResetTimer = reset;
+        StartCoroutine(VibrationResetRoutine());
+    } else {
+        m_currentVibrationResetTimer = reset;
+    }
+}
+
+engine::Routine FXManager::VibrationResetRoutine() {
+    while (m_currentVibrationResetTimer > 0) {
+        m_currentVibrationResetTimer -= engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    // Quiet long enough: the next request pulses at once.
+    m_currentVibrationResetTimer = 0;
+    m_currentVibrationSpamTime = ApplicationSettings().vibrationOnUpdateTick;
+}
+
+engine::GameObject* FXManager::SpawnConffetiOnCameraPos() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!m_confettiPSTemplate || !camera) return nullptr;
+    return engine::Instantiate(m_confettiPSTemplate, camera->transform());
 }
 
 }  // namespace Quillo

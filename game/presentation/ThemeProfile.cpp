@@ -165,6 +165,10 @@ bool ThemeProfile::Read(engine::io::JsonReader& r) {
     r.Read("useBorders", useBorders);
     TemplateList(r, "enviroElementArray", enviroElementArray);
     enviroGeneratorSettings = ReadEnviroSettings(r, "enviroGeneratorSettings");
+    if (std::string name; r.Read("music", name) && !name.empty()) {
+        music = engine::AudioClipRegistry::Get().Find(name);
+        if (!music) r.Error("music", "no sound clip named \"" + name + "\"");
+    }
     r.ReportUnknownKeys();
     return true;
 }

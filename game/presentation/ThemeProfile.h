@@ -1,11 +1,12 @@
 #pragma once
-// A level's look: gameplay colour presets, fever colours, sky, fog, ground plane and scenery.
+// A level's look: gameplay colour presets, fever colours, sky, fog, ground plane, scenery and music.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Template.h"
 
@@ -53,6 +54,8 @@ struct ThemeProfile {
     // named by "enviroGeneratorSettings", or the settings object itself).
     std::vector<engine::Template> enviroElementArray;
     std::shared_ptr<EnviroGeneratorSettings> enviroGeneratorSettings;
+    // The music that loops while the theme is on (the "Music" group).
+    engine::AudioClip music;
 
     // Reads a theme file; bad entries are reported with file and key and keep their defaults.
     bool Read(engine::io::JsonReader& reader);

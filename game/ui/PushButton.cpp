@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/ApplicationManager.h"
+#include "game/presentation/FXManager.h"
 #include "game/ui/UISounds.h"
 #include "game/ui/UITweens.h"
 
@@ -149,7 +150,7 @@ void PushButton::OnClick() {
     }
     UISounds::PlayClickSound();
     onClick.Raise();
-    // The Selection haptic goes here once the haptics service offers that type.
+    FXManager::LaunchVibration(engine::HapticTypes::Selection);
     if (m_playPSOnClick && m_clickParticles) m_clickParticles->Play();
 }
 

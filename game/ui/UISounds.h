@@ -1,18 +1,17 @@
 #pragma once
-// The UI's click sound, one instance per scene. There is no audio source component yet: the click
-// is a hook the sound manager fills in (a one-shot on the mixer's "Sfx" group); until then a click
-// only counts.
+// The UI's click sound, one instance per scene. Buttons call PlayClickSound; the click goes out
+// through the scene's sound manager as a one-shot on the "Sfx" group.
 #include "game/core/Singleton.h"
-#include "game/ui/Action.h"
+#include "game/presentation/Sfx.h"
 
 namespace Quillo::UI {
 
 class UISounds : public Singleton<UISounds> {
 public:
-    // Plays the click sound; stands in for the click sound source.
-    Action<> m_clicSound;
+    // Authored: the click.
+    Sfx m_clicSound;
 
-    // Buttons call this; nothing happens without an instance.
+    // Plays the click; nothing happens without an instance.
     static void PlayClickSound();
     int playedCount() const { return m_playedCount; }
 

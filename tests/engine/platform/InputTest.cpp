@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AudioDevice.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
@@ -239,7 +239,7 @@ TEST_F(InputTest, WindowEventsPauseResumeAndQuit) {
     Window(SDL_WINDOWEVENT_MINIMIZED);
     Frame();
     EXPECT_TRUE(world.paused());
-    EXPECT_TRUE(AudioDevice::Main().paused()) << "the sound holds too";
+    EXPECT_TRUE(AudioOutput::Main().paused()) << "the sound holds too";
     Window(SDL_WINDOWEVENT_RESTORED);
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Frame();
@@ -248,7 +248,7 @@ TEST_F(InputTest, WindowEventsPauseResumeAndQuit) {
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     Frame();
     EXPECT_FALSE(world.paused());
-    EXPECT_FALSE(AudioDevice::Main().paused());
+    EXPECT_FALSE(AudioOutput::Main().paused());
     EXPECT_EQ(notes->notes, (std::vector<std::string>{"pause", "resume", "blur", "pause", "focus", "resume"}));
     EXPECT_FALSE(world.quitRequested());
     Window(SDL_WINDOWEVENT_CLOSE);

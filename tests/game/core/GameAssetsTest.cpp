@@ -179,6 +179,35 @@ TEST(GameAssets, BadCatalogueEntriesAreReportedAndSkipped) {
     EXPECT_TRUE(log.Contains("broken.json"));
 }
 
+TEST(GameAssets, BadSoundBankEntriesAreReportedAndPlayNothing) {
+    GameHarness h;
+    engine::LogCapture log;
+    GameAssets a;
+    EXPECT_FALSE(a.LoadFromJson(R"({
+        "levels": ["Level_01"],
+        "soundBank": {
+            "footStep": [{"clip": "FootStep1"}, {"clip": "NoSuchClip"}, "loud"],
+            "fever": {"clip": "Fever", "volume": 1.5},
+            "collectRight": {"clip": "CollectRight", "volume": 0.3, "pitch": 2},
+            "laser": {"clip": "Fever"}
+        }
+    })", "bank.json"));
+    EXPECT_TRUE(log.Contains("soundBank.footStep[1].clip: no sound clip named \"NoSuchClip\""));
+    EXPECT_TRUE(log.Contains("soundBank.footStep[2]: expected an object"));
+    EXPECT_TRUE(log.Contains("soundBank.fever.volume: must be between 0 and 1"));
+    EXPECT_TRUE(log.Contains("soundBank.collectRight.pitch"));
+    EXPECT_TRUE(log.Contains("soundBank.laser"));
+    // Bad records keep their place and play nothing; good values around them are kept.
+    ASSERT_EQ(a.soundBank.footStep.size(), 3u);
+    EXPECT_TRUE(a.soundBank.footStep[0].clip);
+    EXPECT_FALSE(a.soundBank.footStep[1].clip);
+    EXPECT_FALSE(a.soundBank.footStep[2].clip);
+    EXPECT_TRUE(a.soundBank.fever.clip);
+    EXPECT_FLOAT_EQ(a.soundBank.fever.volume, 0.8f);
+    EXPECT_FLOAT_EQ(a.soundBank.collectRight.volume, 0.3f);
+    EXPECT_FALSE(a.soundBank.openDoor.clip) << "a missing role has no clip";
+}
+
 // A theme file is named when it is missing, and a property of the wrong type is reported as such,
 // not as an unknown key.
 TEST(GameAssets, ThemeFileMessagesNameTheFileAndTheWrongType) {

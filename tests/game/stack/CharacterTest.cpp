@@ -12,6 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Haptics.h"
 #include "game/core/GameConfig.h"
+#include "game/presentation/SoundManager.h"
 #include "game/track/PlaneGenerator.h"
 #include "tests/game/stack/StackFixture.h"
 
@@ -223,4 +224,42 @@ TEST(Character, AnAnimalWithoutABodyCannotBecomeTheMount) {
     c.SetNewPlayerAnimal(nullptr, false);
     EXPECT_EQ(c.mount(), mount);
     EXPECT_EQ(log.Count("Prop has no Rigidbody"), 1);
+}
+
+TEST(Character, PlaysItsSoundsThroughTheSoundManager) {
+    StackFixture f;
+    ::Character& c = f.character();
+    const Quillo::SoundManager& sounds = *Quillo::SoundManager::Instance();
+    auto played = [&sounds](const char* role) {
+        const auto it = sounds.playedThisLevel().find(role);
+        return it == sounds.playedThisLevel().end() ? 0 : it->second;
+    };
+
+    // A colour portal chimes even in the colour already worn.
+    const int colour = played("colorChange");
+    c.ColorPortalTaken(1);
+    c.ColorPortalTaken(1);
+    EXPECT_EQ(played("colorChange"), colour + 2);
+
+    // Pickups in a row go through the queue: one at once, the rest spaced out.
+    const int collect = played("collectRight");
+    for (int i = 0; i < 3; ++i) c.CollectGeneric(Quillo::GenericCollectible::CollectibleType::Type1, 1);
+    EXPECT_EQ(played("collectRight"), collect + 1);
+    f.h.Seconds(0.2);
+    EXPECT_EQ(played("collectRight"), collect + 3);
+
+    // The fever sound plays as the look comes on, once.
+    c.SetFever(true);
+    c.SetFever(true);
+    EXPECT_EQ(played("fever"), 1);
+    c.SetFever(false);
+    EXPECT_EQ(played("fever"), 1);
+
+    // Running, the mount's strides land footsteps, a few a second; the idle runner is quiet.
+    f.h.Seconds(1.0);
+    EXPECT_EQ(played("footStep"), 0);
+    f.gm().StartGame();
+    f.h.Seconds(2.0);
+    EXPECT_GE(played("footStep"), 6);
+    EXPECT_LE(played("footStep"), 14);
 }

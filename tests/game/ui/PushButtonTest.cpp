@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/Template.h"
 #include "engine/services/Device.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
+#include "game/presentation/SoundManager.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/UISounds.h"
 #include "tests/game/ui/UiSceneFixture.h"
@@ -93,8 +96,11 @@ TEST_F(PushButtonTest, ARealClickReachesAButtonOnlyWhenItsGroupBlocksRaycasts) {
 TEST_F(PushButtonTest, ClicksNeedInteractabilityAndGiveFeedback) {
     PushButton* button = nullptr;
     engine::GameObject* veil = nullptr;
+    SoundManager* sounds = nullptr;
+    engine::AudioClipRegistry::Get().Register("test.click", engine::AudioBuffer{std::vector<float>(100, 0.5f), 44100});
     BuildCanvas([&](RectTransform* root) {
-        root->gameObject()->AddComponent<UI::UISounds>();
+        root->gameObject()->AddComponent<UI::UISounds>()->m_clicSound.clip = engine::AudioClipRegistry::Get().Find("test.click");
+        sounds = root->gameObject()->AddComponent<SoundManager>();
         button = MakeButton("Buy", root);
         button->m_bounceOnClick = true;
         veil = FullScreen("Veil", button->gameObject()->GetComponent<RectTransform>())->gameObject();
@@ -108,15 +114,20 @@ TEST_F(PushButtonTest, ClicksNeedInteractabilityAndGiveFeedback) {
     button->SetIsInteractable(false);
     EXPECT_FALSE(button->isInteractable());
     EXPECT_TRUE(veil->activeSelf());
+    const int selections = engine::Haptics::Get().playedCount(engine::HapticTypes::Selection);
     Tap(Screen({0, 0}));
     EXPECT_EQ(*clicks, 0);
     EXPECT_EQ(UI::UISounds::Instance()->playedCount(), 0);
+    EXPECT_EQ(sounds->playedCount(), 0);
 
     button->SetIsInteractable(true);
     EXPECT_FALSE(veil->activeSelf());
     Tap(Screen({0, 0}));
     EXPECT_EQ(*clicks, 1);
     EXPECT_EQ(UI::UISounds::Instance()->playedCount(), 1);
+    // The click sound goes out through the sound manager, with a selection haptic.
+    EXPECT_EQ(sounds->playedCount(), 1);
+    EXPECT_EQ(engine::Haptics::Get().playedCount(engine::HapticTypes::Selection), selections + 1);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     Frames(3);
     EXPECT_GT(button->transform()->localScale().x, 1.0f) << "the click bounces the button";

@@ -1,0 +1,67 @@
+// The game binary's sound, end to end: a headless level tells the log which sounds it played, and
+// --record-audio writes what the mixer produced to a WAV file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/TempDir.h"
+
+namespace {
+
+std::string RunGame(const engine::io::TempDir& dir, const std::string& options, int& status) {
+    const std::string log = (dir.path() / "run.log").string();
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 '" QUILLO_BINARY
+                                "' --headless --data-dir '" + (dir.path() / "data").string() + "' " + options + " > '" +
+                                log + "' 2>&1";
+    status = std::system(command.c_str());
+    return engine::io::ReadFile(log).value_or("(no output)");
+}
+
+}  // namespace
+
+TEST(GameSound, AHeadlessLevelLogsTheSoundsItPlayed) {
+    engine::io::TempDir dir;
+    int status = -1;
+    const std::string log = RunGame(dir, "--autoplay --frames 1200", status);
+    ASSERT_EQ(status, 0) << log;
+    const auto at = log.find("SoundManager - level 1 won: played ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    // Level 1 has coins and a colour portal; the mount runs all the way.
+    for (const char* role : {"footStep x", "collectRight x", "colorChange x"}) EXPECT_NE(line.find(role), std::string::npos) << line;
+}
+
+TEST(GameSound, RecordAudioWritesTheMixToA16BitWav) {
+    engine::io::TempDir dir;
+    const std::string wav = (dir.path() / "run.wav").string();
+    int status = -1;
+    const std::string log = RunGame(dir, "--frames 90 --record-audio '" + wav + "'", status);
+    ASSERT_EQ(status, 0) << log;
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u) << log;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(bytes[34], 16) << "16 bits a sample";
+    const std::uint32_t rate = bytes[24] | bytes[25] << 8 | bytes[26] << 16;
+    const std::size_t frameBytes = 2u * bytes[22];
+    // Paced to real time: 90 frames at 60 per second make at least 1.5 s of audio (more when frames
+    // take longer than 1/60 s, as under a sanitizer on a busy machine).
+    const double seconds = static_cast<double>(bytes.size() - 44) / frameBytes / rate;
+    EXPECT_GE(seconds, 1.45);
+    // The menu's music has started by the end.
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = bytes.size() - rate / 4 * frameBytes; i + 1 < bytes.size(); i += 2, ++n) {
+        const auto s = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
+        sum += static_cast<double>(s) * s;
+    }
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(n)), 300.0) << log;
+    EXPECT_NE(log.find("per second of audio"), std::string::npos) << log;
+}
