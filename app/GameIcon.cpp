@@ -17,6 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 namespace Quillo::App {
@@ -53,7 +54,9 @@ bool RenderIcon(engine::Platform& platform, engine::Image& out) {
         return false;
     }
     engine::GameObject* character = engine::GameObject::Create("IconCharacter");
-    Content::BuildCharacterModel(*character);
+    engine::GameObject* body = Content::BuildCharacterModel(*character);
+    // The starting cap is an item the runner wears; the icon shows it too.
+    if (const engine::Template cap = engine::TemplateRegistry::Get().Find("Item.cap")) engine::Instantiate(cap, body->transform());
     // Turned a little toward the viewer's left, so the cap's brim and both eyes show.
     character->transform()->SetEulerAngles({0.0f, 205.0f, 0.0f});
     engine::GameObject* sun = engine::GameObject::Create("IconSun");

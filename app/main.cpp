@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,7 +41,9 @@
 #include "engine/ui/PlatformUiBridge.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
+#include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
+#include "game/core/RewardLog.h"
 #include "game/player/AutoPlayer.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
@@ -156,6 +159,9 @@ struct GameFacts {
     int levelsWon = 0, levelsLost = 0;
     std::vector<Quillo::AutoPlayer::Run> runs;
     std::vector<std::string> panelsOpened;
+    std::uint64_t softCurrency = 0;
+    std::vector<Quillo::RewardLog::Payout> payouts;
+    std::vector<Quillo::RewardLog::Item> items;
 };
 
 GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> panelsOpened) {
@@ -166,6 +172,9 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
         if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
     }
+    if (const Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) f.softCurrency = datas->softCurrency();
+    f.payouts = Quillo::RewardLog::payouts();
+    f.items = Quillo::RewardLog::items();
     if (bot) {
         f.autoplay = true;
         f.levelsWon = bot->levelsWon();
@@ -208,10 +217,24 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
         j["levelsVisited"] = m.levelsVisited;
         j["rssAfterLevelMb"] = m.rssAfterLevelMb;
     }
+    // Every reward granted, in order; a won run's own payout is the win panel's payout of its round.
+    auto payouts = nlohmann::ordered_json::array();
+    std::uint64_t total = 0;
+    for (const auto& p : facts.payouts) {
+        payouts.push_back({{"source", Quillo::RewardLog::Name(p.source)}, {"amount", p.amount}, {"multiplier", p.multiplier},
+                           {"round", p.round}, {"levelDone", p.levelDone}});
+        total += p.amount;
+    }
+    auto items = nlohmann::ordered_json::array();
+    for (const auto& i : facts.items) {
+        items.push_back({{"source", Quillo::RewardLog::Name(i.source)}, {"name", i.name}, {"type", static_cast<int>(i.type)},
+                         {"index", i.index}, {"round", i.round}});
+    }
     if (facts.autoplay) {
         j["levelsWon"] = facts.levelsWon;
         j["levelsLost"] = facts.levelsLost;
         auto runs = nlohmann::ordered_json::array();
+        int round = 0;
         for (const auto& r : facts.runs) {
             // Numbered from 1, as the game shows it.
             runs.push_back({{"level", r.levelIndex + 1},
@@ -223,9 +246,27 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
                             {"end", r.end},
                             {"reviveUsed", r.revives > 0},
                             {"exit", r.exit}});
+            if (!r.won) continue;
+            ++round;
+            auto& run = runs.back();
+            for (const auto& p : facts.payouts) {
+                if (p.source != Quillo::RewardLog::Source::WinPanel || p.round != round) continue;
+                run["payout"] = p.amount;
+                run["multiplier"] = p.multiplier;
+                run["keysHeld"] = p.keysHeld;
+            }
+            auto unlocked = nlohmann::ordered_json::array();
+            for (const auto& i : facts.items) {
+                if (i.round == round) unlocked.push_back(i.name);
+            }
+            run["itemsUnlocked"] = std::move(unlocked);
         }
         j["runs"] = std::move(runs);
     }
+    j["payouts"] = std::move(payouts);
+    j["payoutTotal"] = total;
+    j["itemsUnlocked"] = std::move(items);
+    j["softCurrency"] = facts.softCurrency;
     std::ofstream out(path);
     out << j.dump(2) << "\n";
     return static_cast<bool>(out);
@@ -328,7 +369,9 @@ int main(int argc, char** argv) {
         bot = go->AddComponent<Quillo::AutoPlayer>();
         bot->randomSteering = opt.autoplayMode == "random";
         if (opt.seed) bot->randomSeed = static_cast<unsigned>(*opt.seed);
-        go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+        auto* pilot = go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>();
+        pilot->m_autoPlayer = bot;
+        if (opt.seed) pilot->SetSeed(*opt.seed);
     }
 
     // The recording starts with the first frame, so that frame n sits at n / 60 s into the file.

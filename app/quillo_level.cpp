@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -231,6 +232,8 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
     engine::io::Paths::SetDataDirOverride(scratch.path());
     Quillo::GameDatas::SavedDatas progress;
     progress.levelProgression = index;
+    // Today's gift already taken: its popup would catch the bot's first slides.
+    progress.lastDailyGiftDate = static_cast<std::uint32_t>(std::time(nullptr));
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
     // The same movers' starts on every check of a level, so a result can be looked into.

@@ -6,6 +6,7 @@
 #include "content/elements/ElementTemplates.h"
 #include "content/enviro/EnviroTemplates.h"
 #include "content/levels/LevelTemplates.h"
+#include "content/items/ItemModels.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/track/TrackTemplates.h"
 #include "content/scenes/MainScene.h"
@@ -34,6 +35,7 @@ void GameContent::RegisterTemplates() {
     // Everything the catalogue and the themes name must exist before they are read.
     RegisterTrackTemplates();
     RegisterPlayerTemplates();
+    RegisterItemTemplates();
     RegisterAnimalTemplates();
     RegisterElementTemplates();
     RegisterEnviroTemplates();

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/player/PlayerController.h"
+#include "game/player/WornContent.h"
 
 namespace Quillo::Content {
 
@@ -19,7 +20,6 @@ struct RunnerMaterials {
     engine::MaterialPtr skin = P::LitMaterial("RunnerSkin", {1.0f, 0.80f, 0.62f, 1});
     engine::MaterialPtr shirt = P::LitMaterial("RunnerShirt", {1.0f, 0.42f, 0.30f, 1});
     engine::MaterialPtr pants = P::LitMaterial("RunnerPants", {0.20f, 0.28f, 0.55f, 1});
-    engine::MaterialPtr cap = P::LitMaterial("RunnerCap", {0.18f, 0.78f, 0.72f, 1});
     engine::MaterialPtr dark = P::LitMaterial("RunnerDark", {0.12f, 0.12f, 0.16f, 1});
     engine::MaterialPtr pack = P::LitMaterial("RunnerPack", {0.98f, 0.82f, 0.25f, 1});
     engine::MaterialPtr hair = P::LitMaterial("RunnerHair", {0.36f, 0.22f, 0.14f, 1});
@@ -42,8 +42,9 @@ engine::GameObject* Limb(engine::Transform* parent, const char* name, const glm:
 
 }  // namespace
 
-// Cap, eyes and backpack make the facing read at phone size from the game camera behind and above.
-void BuildCharacterModel(engine::GameObject& character) {
+// About 1.8 units tall, facing +Z, feet at the origin. Eyes and backpack (and the hat the player
+// wears) make the facing read at phone size from the game camera behind and above.
+engine::GameObject* BuildCharacterModel(engine::GameObject& character) {
     const RunnerMaterials& m = Materials();
     engine::GameObject* body = engine::GameObject::Create("Body", character.transform());
     engine::Transform* b = body->transform();
@@ -52,10 +53,6 @@ void BuildCharacterModel(engine::GameObject& character) {
     P::AddPart(b, "Head", P::Sphere(0.23f, 16, 10), m.skin, {0, 1.63f, 0});
     // Shows only behind the ears: the camera mostly sees the back of the head.
     P::AddPart(b, "Hair", P::Sphere(0.235f, 16, 10), m.hair, {0, 1.58f, -0.05f});
-    P::AddPart(b, "CapTop", P::Sphere(0.25f, 16, 10), m.cap, {0, 1.72f, 0})
-        ->transform()->SetLocalScale({1.0f, 0.62f, 1.0f});
-    P::AddPart(b, "CapBrim", P::Cylinder(0.16f, 0.03f, 14), m.cap, {0, 1.72f, 0.2f})
-        ->transform()->SetLocalScale({1.0f, 1.0f, 1.2f});
     P::AddPart(b, "EyeL", P::Sphere(0.035f, 8, 5), m.dark, {-0.08f, 1.64f, 0.205f});
     P::AddPart(b, "EyeR", P::Sphere(0.035f, 8, 5), m.dark, {0.08f, 1.64f, 0.205f});
     P::AddPart(b, "Backpack", P::Box({0.36f, 0.4f, 0.16f}), m.pack, {0, 1.18f, -0.3f});
@@ -66,7 +63,9 @@ void BuildCharacterModel(engine::GameObject& character) {
     bob->rightLeg = Limb(b, "LegR", {0.13f, 0.82f, 0}, 0.82f, 0.11f, m.pants, m.dark, 0.12f);
     bob->leftArm = Limb(b, "ArmL", {-0.36f, 1.42f, 0}, 0.62f, 0.085f, m.shirt, m.skin, 0.09f);
     bob->rightArm = Limb(b, "ArmR", {0.36f, 1.42f, 0}, 0.62f, 0.085f, m.shirt, m.skin, 0.09f);
-    P::MergeParts(*body);
+    // The runner's parts stay apart (unlike the other models): worn outfits tint them by name and
+    // hats hang on them.
+    return body;
 }
 
 PlayerController* BuildRunner(engine::GameObject& root) {
@@ -82,7 +81,8 @@ PlayerController* BuildRunner(engine::GameObject& root) {
     body->SetUseGravity(false);
 
     engine::GameObject* character = engine::GameObject::Create("Character", root.transform());
-    BuildCharacterModel(*character);
+    engine::GameObject* model = BuildCharacterModel(*character);
+    character->AddComponent<WornContent>()->m_bodyAnchor = model;
     // The trigger moves with the character's offsets; its events reach the controller through the body.
     character->SetTag("Player");
     auto* trigger = character->AddComponent<engine::CapsuleCollider>();

@@ -1,6 +1,7 @@
 #include "content/scenes/MainScene.h"
 
 #include "content/GameContent.h"
+#include "content/items/ItemIcons.h"
 #include "content/player/GameplayInput.h"
 #include "content/ui/GamePanelLayout.h"
 #include "content/ui/MainCanvas.h"
@@ -89,6 +90,8 @@ void BuildMainScene(GameContent&) {
     }
     // After the theme manager: on a level load the theme installs its sky before this copies it.
     camera->AddComponent<Helpers::QuilloCamera>()->m_offsetSkyboxTexture = true;
+
+    engine::GameObject::Create("ItemIconStudio")->AddComponent<ItemIconStudio>();
 
     engine::GameObject* sun = engine::GameObject::Create("Sun");
     sun->AddComponent<engine::Light>();

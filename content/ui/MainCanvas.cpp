@@ -6,6 +6,7 @@
 #include "content/ui/GamePanelLayout.h"
 #include "content/ui/LosePopupLayout.h"
 #include "content/ui/MainPanelLayout.h"
+#include "content/ui/RewardLayouts.h"
 #include "content/ui/UIBuild.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/AnimationCurve.h"
@@ -21,10 +22,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/meta/BonusCardsPanel.h"
+#include "game/meta/ChestRoomPanel.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LosePopup.h"
 #include "game/screens/MainPanel.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/InformationPopup.h"
 #include "game/ui/LaunchGameFade.h"
@@ -170,6 +175,9 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     RectTransform* panels = FullScreen("Panels", root);
     manager->m_panels.emplace_back(BuildMainPanel(panels));
     manager->m_panels.emplace_back(BuildGamePanel(panels));
+    manager->m_panels.emplace_back(BuildWinPanel(panels));
+    manager->m_panels.emplace_back(BuildChestRoomPanel(panels));
+    manager->m_panels.emplace_back(BuildBonusCardsPanel(panels));
 
     RectTransform* tops = FullScreen("TopCanvases", root);
     manager->m_topCanvases.emplace_back(BuildMoneyBar(tops));
@@ -178,6 +186,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     RectTransform* popups = FullScreen("Popups", root);
     manager->m_popups.emplace_back(BuildInformationPopup(popups));
     manager->m_popups.emplace_back(BuildLosePopup(popups));
+    manager->m_popups.emplace_back(BuildItemUnlockPopup(popups));
     manager->m_popups.emplace_back(BuildPausePopup(popups));
 
     auto* navigation = go->AddComponent<UI::MenuNavigation>();

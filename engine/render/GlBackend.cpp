@@ -763,7 +763,9 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield clear = 0;
     if (f.clear == CameraClearFlags::Skybox || f.clear == CameraClearFlags::SolidColor) {
-        glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
+        // An image keeps the background's alpha, so what the camera left empty stays see-through
+        // where the image is shown; the screen is always opaque.
+        glClearColor(f.background.r, f.background.g, f.background.b, f.target ? f.background.a : 1.0f);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (f.clear != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;

@@ -15,6 +15,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/core/RewardLog.h"
 
 namespace Quillo {
 
@@ -129,6 +130,7 @@ void ApplicationManager::ResetStatics() {
     m_timeBeforeSave = 0;
     s_currentCulture = nullptr;
     s_lastSaveFailed = false;
+    RewardLog::Clear();
 }
 
 // ---- lifecycle ---------------------------------------------------------------------------------

@@ -32,10 +32,10 @@
 #include "game/elements/ColorPortal.h"
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
-#include "game/screens/CircularFeverGauge.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/SoundBank.h"
 #include "game/presentation/SoundManager.h"
+#include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"
 
 using Quillo::ApplicationManager;

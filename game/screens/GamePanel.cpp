@@ -21,6 +21,7 @@
 #include "game/screens/LevelGaugeProgression.h"
 #include "game/screens/LosePopup.h"
 #include "game/screens/MainPanel.h"
+#include "game/screens/WinPanel.h"
 #include "game/screens/VsPlayerGauge.h"
 #include "game/screens/VsPlayerInfo.h"
 #include "game/ui/AUIManager.h"
@@ -306,13 +307,7 @@ void GamePanel::OnLevelEnd(bool win) {
     if (GameDatas* data = gameData()) {
         data->SetKeyCount(std::min(kMaxKeys, data->keyCount() + m_keyCollectedInLevel()));
     }
-    ReturnHomeAfterWin();
-}
-
-void GamePanel::ReturnHomeAfterWin() {
-    if (auto* manager = UIManager()) {
-        manager->OpenPanelWithFade<MainPanel>([this] { OnFadeInComplete(); }, kReturnHomeDelay, false, true);
-    }
+    if (auto* panel = manager ? manager->OpenPanel<WinPanel>(0, false, true, false, false, true) : nullptr) panel->Init();
 }
 
 void GamePanel::OnClickHomeBtn() {

@@ -111,7 +111,6 @@ protected:
 
 private:
     // Until the win panel exists: home behind the fade with the next level loaded.
-    void ReturnHomeAfterWin();
     bool UsesTutorial() const;
     void StartTutorialCountdown(bool finisher);
     engine::Routine TutorialCountdownCR(bool finisher);

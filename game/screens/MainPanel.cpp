@@ -13,6 +13,7 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/player/SlideArea.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LevelProgressionContainer.h"
 #include "game/ui/AUIManager.h"
@@ -170,7 +171,11 @@ engine::Routine MainPanel::ShowPanelCR(float delay, bool instant) {
 void MainPanel::OnShowFinished() {
     const GameConfig::ApplicationConfig* app = appConfig();
     GameDatas* datas = gameData();
-    if (app && app->enableDailyGift && datas && datas->hasDailyGiftAvailable()) LaunchOneTimeOffer();
+    if (app && app->enableDailyGift && datas && datas->hasDailyGiftAvailable()) {
+        // Stamped first: closing the popup without claiming still uses up the day's gift.
+        datas->UpdateLastDailyGiftDate();
+        LaunchOneTimeOffer();
+    }
     // One subscription at most, however often the panel shows (the shop's home button shows it again).
     if (m_useSlideAreaToStart && Present(m_slideArea.get(), "slide area") && !m_slideSubscription.connected()) {
         m_slideSubscription = m_slideArea->onHorizontalSlideAction.Subscribe([this] { OnClickStartBtn(); });
@@ -197,9 +202,13 @@ engine::Routine MainPanel::HidePanelCR(float delay, bool instant) {
 // ---- buttons ----------------------------------------------------------------------------------
 
 void MainPanel::LaunchOneTimeOffer() {
-    // The gift is offered through the item-unlock popup, which does not exist yet: the day's gift
-    // is kept (not stamped as used) until it can be offered, and no content is drawn for it.
-    engine::Log::Info("MainPanel - the daily gift waits for the item-unlock popup, which is not in this build");
+    GameDatas* datas = gameData();
+    const UnlockableContent* content =
+        datas && datas->HasRandomUnlockableContentRemaining() ? datas->SelectRandomUnlockableContent().content : nullptr;
+    ::Quillo::UI::AUIManager* manager = UIManager();
+    if (auto* popup = manager ? manager->OpenPopup<ItemUnlockPopup>(0, false) : nullptr) {
+        popup->Init(ClaimType::Shop, content, manager, true, false);
+    }
 }
 
 void MainPanel::OnClickStartBtn() {

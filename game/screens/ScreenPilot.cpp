@@ -1,5 +1,7 @@
 #include "game/screens/ScreenPilot.h"
 
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,8 +13,15 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/player/AutoPlayer.h"
+#include "game/meta/BonusCard.h"
+#include "game/meta/BonusCardsPanel.h"
+#include "game/meta/ChestBehaviour.h"
+#include "game/meta/ChestRoomPanel.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/screens/LosePopup.h"
 #include "game/screens/MainPanel.h"
+#include "game/screens/RewardGaugeMultiplier.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/PushButton.h"
 
@@ -75,16 +84,97 @@ void ScreenPilot::Update() {
     if (::Quillo::UI::AUIPopup* popup = ui->activePopup()) {
         if (auto* lose = dynamic_cast<LosePopup*>(popup)) {
             OnLosePopup(*lose);
+        } else if (auto* unlock = dynamic_cast<ItemUnlockPopup*>(popup)) {
+            OnItemUnlockPopup(*unlock);
         } else {
             Ready(nullptr);
         }
         return;
     }
-    if (auto* panel = dynamic_cast<MainPanel*>(ui->currentPanel())) {
+    ::Quillo::UI::AUIPanel* current = ui->currentPanel();
+    if (auto* win = dynamic_cast<WinPanel*>(current)) {
+        OnWinPanel(*win);
+        return;
+    }
+    m_winPlanFor = nullptr;
+    if (auto* panel = dynamic_cast<MainPanel*>(current)) {
         OnMainPanel(*panel);
+    } else if (auto* room = dynamic_cast<ChestRoomPanel*>(current)) {
+        OnChestRoom(*room);
+    } else if (auto* cards = dynamic_cast<BonusCardsPanel*>(current)) {
+        OnBonusCards(*cards);
     } else {
         Ready(nullptr);
     }
+}
+
+bool ScreenPilot::TapFirst(std::initializer_list<const PushButton*> buttons) {
+    for (const PushButton* b : buttons) {
+        if (!Tap(b)) continue;
+        ++m_presses;
+        Ready(nullptr);
+        return true;
+    }
+    return false;
+}
+
+void ScreenPilot::OnItemUnlockPopup(ItemUnlockPopup& popup) {
+    if (!popup.CanClick() || popup.isShowing() || popup.isHiding() || !Ready(&popup)) return;
+    TapFirst({popup.m_simpleClaimBtn.get(), popup.m_claimVIPBtn.get(), popup.m_claimRVBtn.get()});
+}
+
+void ScreenPilot::OnWinPanel(WinPanel& panel) {
+    if (m_winPlanFor != &panel || !panel.gameObject()->activeInHierarchy()) {
+        // A new win: decide how it is collected.
+        m_winPlanFor = &panel;
+        m_winDeclines = m_random.value() < noThanksShare;
+        m_sweepWait = m_random.Range(0.2f, 2.2f);
+        m_sweepSince = -1;
+        Ready(nullptr);
+    }
+    if (!panel.CanClick() || panel.paid()) return;
+    if (TapFirst({panel.m_normalCollectBtn.get(), panel.m_VIPCollectBtn.get()})) return;
+    if (m_winDeclines && CanTap(panel.m_RVMultiplyCollectBtn.get())) {
+        TapFirst({panel.m_noThanksBtn.get()});
+        return;
+    }
+    const RewardGaugeMultiplier* gauge = panel.m_RVMultiplierManager.get();
+    if (!gauge || !gauge->isLooping()) return;
+    const double now = engine::Time::time();
+    if (m_sweepSince < 0) m_sweepSince = now;
+    if (now - m_sweepSince < m_sweepWait) return;
+    TapFirst({panel.m_FakeRVMultiplyCollectBtn.get(), panel.m_RVMultiplyCollectBtn.get(), panel.m_noThanksBtn.get()});
+}
+
+void ScreenPilot::OnChestRoom(ChestRoomPanel& room) {
+    if (!room.CanClick() || room.leaving() || !Ready(&room)) return;
+    if (room.remainingKeys() > 0) {
+        std::vector<const PushButton*> closed;
+        for (const auto& chest : room.m_chestBehaviours) {
+            if (chest && !chest->isRevealed() && CanTap(chest->m_button.get())) closed.push_back(chest->m_button.get());
+        }
+        if (closed.empty()) return;
+        TapFirst({closed[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(closed.size())))]});
+        return;
+    }
+    TapFirst({room.m_rewardedKeysButton.get(), room.m_noThanksBtn.get()});
+}
+
+void ScreenPilot::OnBonusCards(BonusCardsPanel& cards) {
+    if (!cards.CanClick() || cards.leaving() || !Ready(&cards)) return;
+    if (!cards.drawn()) {
+        const auto& deck = cards.m_bonusCardArray;
+        if (deck.empty()) return;
+        const BonusCard* card = deck[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(deck.size())))].get();
+        if (card) TapFirst({card->m_mainCardPushBtn.get()});
+        return;
+    }
+    if (TapFirst({cards.m_getBtn.get()})) return;
+    // The other cards' offers, one at a time, then on.
+    for (const auto& card : cards.m_bonusCardArray) {
+        if (card && !card->isClaimed && TapFirst({card->m_AnotherCardFreeRVBtn.get()})) return;
+    }
+    TapFirst({cards.m_continueBtn.get()});
 }
 
 void ScreenPilot::OnMainPanel(MainPanel& panel) {

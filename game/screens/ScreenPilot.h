@@ -3,10 +3,16 @@
 // button shows on the screen. On the home screen it presses PLAY (a home screen that starts by a
 // slide is started by the bot's own slide, whose finger goes on steering); on the lose popup it takes
 // the revive (or whatever action the popup offers) the first time, and no thanks after that. It notes
-// on the bot's record how each lost run was left.
+// on the bot's record how each lost run was left. After a win it collects on the win panel (the
+// multiplier at a seeded random moment of the cursor's sweep, or no thanks on some wins), opens
+// chests in the chest room (taking the offer of more keys), picks a bonus card, gets it and the other
+// cards offered, and claims what the item-unlock popup offers.
 //
 //   go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+#include <cstdint>
+
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 
 namespace Quillo {
@@ -19,8 +25,12 @@ class PushButton;
 
 namespace Quillo::Scene::MainScene::UI {
 
+class BonusCardsPanel;
+class ChestRoomPanel;
+class ItemUnlockPopup;
 class LosePopup;
 class MainPanel;
+class WinPanel;
 
 class ScreenPilot : public engine::Component {
 public:
@@ -33,6 +43,11 @@ public:
     int offersToTake = 1;
     // Optional: the bot whose records are noted.
     engine::Ref<AutoPlayer> m_autoPlayer;
+    // Share of the wins with a multiplier video on offer that the pilot declines.
+    float noThanksShare = 0.25f;
+
+    // The pilot's own draws, apart from the game's.
+    void SetSeed(std::uint64_t seed) { m_random.InitState(seed); }
 
     int presses() const { return m_presses; }
 
@@ -49,11 +64,23 @@ private:
     bool Ready(const void* screen);
     void OnMainPanel(MainPanel& panel);
     void OnLosePopup(LosePopup& popup);
+    void OnItemUnlockPopup(ItemUnlockPopup& popup);
+    void OnWinPanel(WinPanel& panel);
+    void OnChestRoom(ChestRoomPanel& room);
+    void OnBonusCards(BonusCardsPanel& cards);
+    // Taps the first of these that can be tapped.
+    bool TapFirst(std::initializer_list<const ::Quillo::UI::PushButton*> buttons);
     void Note(const char* how);
 
     const void* m_readyScreen = nullptr;
     double m_readySince = 0;
     int m_presses = 0;
+    engine::RandomStream m_random{0x9e3779b9u};
+    // The plan for the win panel on screen: decline or multiply after this long into the sweep.
+    const void* m_winPlanFor = nullptr;
+    bool m_winDeclines = false;
+    float m_sweepWait = 0;
+    double m_sweepSince = -1;
 };
 
 }  // namespace Quillo::Scene::MainScene::UI

@@ -33,6 +33,28 @@ engine::Tween DOAnchorPosX(engine::ui::RectTransform* rect, float to, float dura
         .SetLink(rect);
 }
 
+engine::Tween DOAnchorPosY(engine::ui::RectTransform* rect, float to, float duration) {
+    if (!rect) return {};
+    Ref<engine::ui::RectTransform> r(rect);
+    return engine::Tweens::To([r] { return r ? r->anchoredPosition().y : 0.0f; },
+                              [r](float y) {
+                                  if (r) r->SetAnchoredPosition({r->anchoredPosition().x, y});
+                              },
+                              to, duration)
+        .SetLink(rect);
+}
+
+engine::Tween DOSizeDelta(engine::ui::RectTransform* rect, glm::vec2 to, float duration) {
+    if (!rect) return {};
+    Ref<engine::ui::RectTransform> r(rect);
+    return engine::Tweens::To([r] { return r ? r->sizeDelta() : glm::vec2(0.0f); },
+                              [r](glm::vec2 v) {
+                                  if (r) r->SetSizeDelta(v);
+                              },
+                              to, duration)
+        .SetLink(rect);
+}
+
 engine::Tween DOFade(engine::ui::CanvasGroup* group, float to, float duration) {
     if (!group) return {};
     Ref<engine::ui::CanvasGroup> g(group);

@@ -16,6 +16,8 @@ namespace Quillo::UI::UITweens {
 
 engine::Tween DOAnchorPos(engine::ui::RectTransform* rect, glm::vec2 to, float duration);
 engine::Tween DOAnchorPosX(engine::ui::RectTransform* rect, float to, float duration);
+engine::Tween DOAnchorPosY(engine::ui::RectTransform* rect, float to, float duration);
+engine::Tween DOSizeDelta(engine::ui::RectTransform* rect, glm::vec2 to, float duration);
 engine::Tween DOFade(engine::ui::CanvasGroup* group, float to, float duration);
 engine::Tween DOColor(engine::ui::Graphic* graphic, const engine::Color& to, float duration);
 // The graphic's colour alpha only.

@@ -36,9 +36,11 @@ GameHarness::~GameHarness() {
 
 void GameHarness::Boot() { world.LoadSceneImmediate("InitScene"); }
 
-void GameHarness::BootAndSettle() {
+void GameHarness::BootAndSettle(bool offerDailyGift) {
     Boot();
     for (int i = 0; i < 10 && !ApplicationManager::utcInitialized(); ++i) world.Step(1.0 / 60.0);
+    // The home screen offers the gift once it has finished showing, well after these frames.
+    if (!offerDailyGift) datas().UpdateLastDailyGiftDate();
 }
 
 ApplicationManager& GameHarness::app() const { return *ApplicationManager::singleton(); }

@@ -26,8 +26,9 @@ public:
     void Boot();
     void Frames(int n) { world.Run(n); }
     void Seconds(double s) { world.Run(static_cast<int>(s * 60.0 + 0.5)); }
-    // Steps until the load routine has run its launch check (at most a few frames).
-    void BootAndSettle();
+    // Steps until the load routine has run its launch check (at most a few frames). The day's gift
+    // then counts as taken, so its popup does not cover the home screen, unless `offerDailyGift`.
+    void BootAndSettle(bool offerDailyGift = false);
 
     ApplicationManager& app() const;
     GameDatas& datas() const { return *content.datas; }

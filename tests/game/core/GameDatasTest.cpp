@@ -408,7 +408,7 @@ TEST(GameDatas, SettingsRoundTripThroughTheSixPreferenceKeys) {
 
 TEST(GameDatas, DailyGiftNeedsOneWholeDay) {
     GameHarness h;
-    h.BootAndSettle();
+    h.BootAndSettle(true);
     EXPECT_TRUE(h.datas().hasDailyGiftAvailable());  // never given: stored 0
     h.datas().UpdateLastDailyGiftDate();
     EXPECT_EQ(h.datas().lastDailyGiftDate(), ApplicationManager::utcTime());

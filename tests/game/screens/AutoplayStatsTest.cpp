@@ -34,7 +34,8 @@ bool Has(const nlohmann::json& list, const std::string& fragment) {
 
 TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
     engine::test::TempDir dir;
-    const nlohmann::json s = Autoplay(dir, "", 3600);
+    // Three runs with the screens after each win between them.
+    const nlohmann::json s = Autoplay(dir, "", 6000);
     ASSERT_TRUE(s.contains("runs"));
     const auto& runs = s["runs"];
     ASSERT_GE(runs.size(), 3u);
@@ -59,7 +60,8 @@ TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
 
 TEST(AutoplayStats, TheCarelessBotRevivesOnceThenSaysNoThanks) {
     engine::test::TempDir dir;
-    const nlohmann::json s = Autoplay(dir, "random", 3600);
+    // Long enough for the losses to come after the screens of the early wins.
+    const nlohmann::json s = Autoplay(dir, "random", 7200);
     ASSERT_TRUE(s.contains("runs"));
     EXPECT_TRUE(Has(s["panelsOpened"], ".LosePopup"));
     int revived = 0, declined = 0, revivedFirst = -1, declinedAt = -1;

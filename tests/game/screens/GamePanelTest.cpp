@@ -22,6 +22,7 @@
 #include "game/screens/CircularFeverGauge.h"
 #include "game/screens/LosePopup.h"
 #include "game/screens/MainPanel.h"
+#include "game/screens/WinPanel.h"
 #include "game/screens/VsPlayerGauge.h"
 #include "game/track/BezierSpline.h"
 #include "game/ui/CurrencyCounter.h"
@@ -37,6 +38,7 @@ using State = GameManager::GameState;
 using GamePanel = Scene::MainScene::UI::GamePanel;
 using MainPanel = Scene::MainScene::UI::MainPanel;
 using LosePopup = Scene::MainScene::UI::LosePopup;
+using WinPanel = Scene::MainScene::UI::WinPanel;
 
 // Records the fever announcements.
 struct FeverLog {
@@ -233,7 +235,7 @@ TEST(GamePanel, KeyPickupsFillTheKeyIconsAndAWinKeepsAtMostThree) {
     }
 }
 
-TEST(GamePanel, ALossOpensTheLosePopupAndAWinGoesHomeWithTheNextLevel) {
+TEST(GamePanel, ALossOpensTheLosePopupAndAWinTheWinPanelOnTheWayHomeToTheNextLevel) {
     {
         HudFixture f;
         f.gm().LevelFailed();
@@ -246,7 +248,9 @@ TEST(GamePanel, ALossOpensTheLosePopupAndAWinGoesHomeWithTheNextLevel) {
     }
     HudFixture f;
     f.gm().LevelWon();
-    f.h.Seconds(GamePanel::kReturnHomeDelay + 2.0);
+    f.h.Frames(2);
+    EXPECT_EQ(f.ui()->currentPanel(), f.ui()->GetPanel<WinPanel>()) << "a win is collected on the win panel";
+    ASSERT_TRUE(PlayTheScreensAfterAWin(f.h));
     EXPECT_EQ(f.ui()->currentPanel(), f.ui()->GetPanel<MainPanel>());
     EXPECT_FALSE(f.hud()->gameObject()->activeSelf());
     EXPECT_EQ(f.gm().currentLevelIndex(), 1);

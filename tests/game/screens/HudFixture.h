@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -16,6 +17,7 @@
 #include "game/core/MainSceneManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
+#include "game/screens/ScreenPilot.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "tests/support/GameHarness.h"
@@ -76,5 +78,23 @@ struct HudFixture {
 
     GameHarness h;
 };
+
+// After a win: lets a screen pilot play the screens that follow (win panel, chest room or bonus
+// cards) by pointer until the home screen is back and ready; false if it is not within `seconds`.
+inline bool PlayTheScreensAfterAWin(GameHarness& h, double seconds = 40.0) {
+    engine::GameObject* go = engine::GameObject::Create("TestPilot");
+    go->AddComponent<Scene::MainScene::UI::ScreenPilot>();
+    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    auto* ui = manager ? manager->UI() : nullptr;
+    bool home = false;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0) && !home; ++i) {
+        h.Frames(1);
+        auto* panel = ui ? dynamic_cast<Scene::MainScene::UI::MainPanel*>(ui->currentPanel()) : nullptr;
+        home = panel && panel->CanClick() && !GameManager::Instance()->inLoading();
+    }
+    engine::Object::Destroy(go);
+    h.Frames(1);
+    return home;
+}
 
 }  // namespace Quillo::test

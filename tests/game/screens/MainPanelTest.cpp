@@ -6,10 +6,12 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/player/SlideArea.h"
 #include "game/screens/LevelProgressionContainer.h"
 #include "game/ui/PushButton.h"
@@ -190,20 +192,20 @@ TEST(MainPanel, ShopAndSettingsOpenNothingYetAndSayWhy) {
 
 namespace Quillo::test::mainpanel {
 
-// The daily gift's turn comes when the panel has finished showing, only with the gift enabled and
-// due. Its popup is not in this build: the hook says so and keeps the day's gift (no stamp).
-TEST(MainPanel, TheDailyGiftHookRunsWhenTheShowEndsAndKeepsTheGift) {
+// The daily gift comes when the panel has finished showing, only with the gift enabled and due;
+// the day is stamped as it is offered.
+TEST(MainPanel, TheDailyGiftOpensWhenTheShowEndsAndOnlyWhenEnabled) {
     for (const bool enabled : {true, false}) {
         SCOPED_TRACE(enabled);
         ScreensFixture f([enabled](GameHarness& h) { h.content.config->application.enableDailyGift = enabled; });
+        engine::Time::state().realtime += 24 * 3600;  // a day after the boot's gift
         ASSERT_TRUE(f.h.datas().hasDailyGiftAvailable());
-        engine::LogCapture log;
         f.panel()->ShowPanel(0, false);
         f.h.Seconds(0.4);
-        EXPECT_EQ(log.Count("daily gift"), 0) << "still showing";
+        EXPECT_EQ(f.ui()->activePopup(), nullptr) << "still showing";
         f.h.Seconds(0.3);
-        EXPECT_EQ(log.Count("MainPanel - the daily gift waits for the item-unlock popup"), enabled ? 1 : 0);
-        EXPECT_EQ(f.h.datas().lastDailyGiftDate(), 0u);
+        EXPECT_EQ(f.ui()->activePopup() == f.ui()->GetPopup<Scene::MainScene::UI::ItemUnlockPopup>(), enabled);
+        EXPECT_EQ(f.h.datas().hasDailyGiftAvailable(), !enabled) << "stamped as it is offered";
     }
 }
 

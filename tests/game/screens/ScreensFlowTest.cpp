@@ -57,7 +57,7 @@ TEST(ScreensFlow, BootStartLoseOnATrapReviveTheSameRunAndFinish) {
     for (int i = 0; i < 60 * 40 && f.wins == 0; ++i) f.h.Frames(1);
     ASSERT_EQ(f.wins, 1) << "the revived run reaches the finish";
     EXPECT_EQ(f.losses, 1);
-    f.h.Seconds(GamePanel::kReturnHomeDelay + 2.5);
+    ASSERT_TRUE(PlayTheScreensAfterAWin(f.h));
     EXPECT_EQ(ui->currentPanel(), ui->GetPanel<MainPanel>());
     EXPECT_EQ(f.gm().gameState(), State::InMenu);
     EXPECT_EQ(f.gm().currentLevelIndex(), 1) << "home with the next level";

@@ -1,6 +1,7 @@
 // The main scene's UI in the booted game, driven by real pointer events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "content/scenes/MainScene.h"
@@ -13,12 +14,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
+#include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainSceneManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/ClassName.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MainSceneUIManager.h"
@@ -31,10 +34,12 @@ namespace Quillo::test::maincanvas {
 
 using MainPanel = Scene::MainScene::UI::MainPanel;
 using GamePanel = Scene::MainScene::UI::GamePanel;
+using WinPanel = Scene::MainScene::UI::WinPanel;
 using State = GameManager::GameState;
 
 struct MainSceneFixture {
-    MainSceneFixture() {
+    explicit MainSceneFixture(const std::function<void(GameConfig&)>& tune = {}) {
+        if (tune) tune(*h.content.config);
         h.BootAndSettle();
         h.Frames(4);
     }
@@ -79,11 +84,20 @@ TEST(MainCanvas, BootOpensTheMainPanelAndATapOnPlayStartsTheRun) {
 }
 
 TEST(MainCanvas, AfterARunTheMenuReturnsBehindTheFadeWithTheNextLevel) {
-    MainSceneFixture f;
+    // A plain collect straight home: no video offers, no bonus cards.
+    MainSceneFixture f([](GameConfig& c) {
+        c.application.enableAds = false;
+        c.application.enableBonusCardPanel = false;
+        c.application.enableWinPanelUnlockItemGauge = false;
+    });
     f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
     f.Tap(f.panel()->m_startBtn.get());
     GameManager::Instance()->LevelWon();
-    f.h.Seconds(GamePanel::kReturnHomeDelay + 0.2);
+    auto* win = f.ui()->GetPanel<WinPanel>();
+    EXPECT_EQ(f.ui()->currentPanel(), win);
+    f.h.Seconds(1.8);  // the win panel's buttons are up
+    f.Tap(win->m_normalCollectBtn.get());
+    f.h.Seconds(1.5 + 0.6 + 0.2);  // the payout counts down on the button, then the fade starts
     EXPECT_FALSE(f.panel()->gameObject()->activeSelf()) << "still fading in";
     EXPECT_TRUE(FXManager::Instance()->m_fadeImg->gameObject()->activeSelf());
     f.h.Seconds(0.4);

@@ -3,6 +3,7 @@
 // loop (start, win, back on the menu, the next start) needs no pointer.
 #include <gtest/gtest.h>
 
+#include "content/ui/MainPanelLayout.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +32,8 @@ class PauseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::ReleaseAll();
+        // The home screen's PLAY button layout: the keys press buttons, they do not slide.
+        Quillo::Content::MainPanelLayoutSettings().useSlideAreaToStart = false;
         h.BootAndSettle();
         h.Seconds(3);  // the level is built and the menu has shown
         ui = dynamic_cast<Quillo::Scene::MainScene::UI::MainSceneUIManager*>(
@@ -40,6 +43,7 @@ protected:
         ASSERT_NE(nav, nullptr);
     }
     void TearDown() override {
+        Quillo::Content::MainPanelLayoutSettings() = {};
         Input::ReleaseAll();
         engine::Time::SetGamePaused(engine::PauseSource::Player, false);
     }
@@ -120,15 +124,18 @@ TEST_F(PauseFixture, HomeLeavesTheRunForTheMenuWithAFreshLevel) {
 }
 
 // Level 2 is won with the hands off the keys, so the loop needs no steering; should the level ever
-// need some, steer here with the arrow keys. A win goes straight home until the win panel exists.
+// need some, steer here with the arrow keys. After the win the screens that follow are played with
+// the confirm key alone.
 TEST(KeysOnly, AWholeLoopFromTheMenuToTheNextRun) {
     struct Restore {
         ~Restore() {
             GameManager::SetSessionLevel(-1);
+            Quillo::Content::MainPanelLayoutSettings() = {};
             Input::ReleaseAll();
         }
     } restore;
     GameManager::SetSessionLevel(1);
+    Quillo::Content::MainPanelLayoutSettings().useSlideAreaToStart = false;
     Input::ReleaseAll();
     Quillo::test::GameHarness h;
     h.BootAndSettle();
@@ -142,7 +149,13 @@ TEST(KeysOnly, AWholeLoopFromTheMenuToTheNextRun) {
     ASSERT_EQ(gm.gameState(), State::InGame);
     for (int frame = 0; frame < 60 * 40 && wins + losses == 0; ++frame) h.Frames(1);
     ASSERT_EQ(wins, 1) << "level 2 was not won with the hands off the keys";
-    h.Seconds(4);  // the home screen comes back behind the fade with the next level
+    // Confirm whatever each screen after the win focuses, until the home screen is back with the next level.
+    for (int i = 0; i < 120 && !(gm.gameState() == State::InMenu && ui->currentPanel() == ui->rootPanel() &&
+                                 ui->rootPanel()->CanClick() && !gm.inLoading());
+         ++i) {
+        PressKey(h.world, KeyCode::Return);
+        h.Seconds(0.5);
+    }
     ASSERT_NE(ui->rootPanel(), nullptr);
     EXPECT_EQ(ui->currentPanel(), ui->rootPanel());
     EXPECT_TRUE(ui->rootPanel()->gameObject()->activeSelf());

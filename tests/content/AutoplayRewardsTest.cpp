@@ -1,0 +1,62 @@
+// The built game played by its bot from a fresh save: every coin on the balance comes from a payout
+// the statistics list, and the save written at exit holds that balance and the items won.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Paths.h"
+#include "engine/io/TempDir.h"
+#include "game/core/GameDatas.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(AutoplayRewards, TheBalanceIsTheSumOfThePayoutsAndTheSaveHoldsIt) {
+    engine::io::TempDir dir;
+    const std::string stats = (dir.path() / "stats.json").string();
+    const std::string log = (dir.path() / "run.log").string();
+    const std::string data = (dir.path() / "data").string();
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" QUILLO_BINARY
+                                "' --headless --autoplay --seed 3 --frames 7200 --data-dir '" + data + "' --stats '" + stats +
+                                "' > '" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(log);
+    const auto j = nlohmann::json::parse(ReadAll(stats));
+
+    ASSERT_GE(j["levelsWon"].get<int>(), 2) << ReadAll(log);
+    int paidRuns = 0;
+    for (const auto& run : j["runs"]) {
+        if (!run.contains("payout")) continue;
+        ++paidRuns;
+        EXPECT_GE(run["multiplier"].get<int>(), 1);
+        EXPECT_GE(run["keysHeld"].get<int>(), 0);
+    }
+    EXPECT_GE(paidRuns, 2);
+    bool afterScreens = false;
+    for (const auto& p : j["payouts"]) afterScreens |= p["source"] == "chest" || p["source"] == "card";
+    EXPECT_TRUE(afterScreens) << "a chest room or a bonus-card round paid out";
+    const auto balance = j["softCurrency"].get<std::uint64_t>();
+    EXPECT_GT(balance, 0u);
+    EXPECT_EQ(balance, j["payoutTotal"].get<std::uint64_t>());
+
+    engine::io::Paths::SetDataDirOverride(data);
+    const Quillo::GameDatas::SavedDatas saved = Quillo::GameDatas::SavedDatas::LoadDatas();
+    engine::io::Paths::ClearDataDirOverride();
+    EXPECT_EQ(saved.softCurrency, balance);
+    std::size_t unlocked = 0;
+    for (const auto& type : saved.unlockableContentDataList) unlocked += type.unlockedContentList.size() - 1;
+    EXPECT_EQ(unlocked, j["itemsUnlocked"].size()) << "every item won is in the save, beyond the three given at start";
+}
