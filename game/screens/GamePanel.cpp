@@ -25,6 +25,7 @@
 #include "game/screens/VsPlayerGauge.h"
 #include "game/screens/VsPlayerInfo.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/MainSceneUIManager.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
@@ -312,11 +313,8 @@ void GamePanel::OnLevelEnd(bool win) {
 
 void GamePanel::OnClickHomeBtn() {
     SetCanClick(false);
-    if (auto* manager = UIManager()) manager->OpenPanelWithFade<MainPanel>([this] { OnFadeInComplete(); }, 0, false, true);
-}
-
-void GamePanel::OnFadeInComplete() {
-    if (GameManager* gm = GameManager::Instance()) gm->SetTargetLevelAndLoadLevel();
+    // The same way home as the pause popup's: the run stops at once, so nothing can end it under the fade.
+    if (auto* manager = dynamic_cast<MainSceneUIManager*>(UIManager())) manager->ReturnHome();
 }
 
 bool GamePanel::OnBackAction() {

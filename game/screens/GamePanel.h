@@ -94,7 +94,6 @@ public:
     void OnKeyCollected();
     void OnLevelEnd(bool win);
     void OnClickHomeBtn();
-    void OnFadeInComplete();
 
     bool OnBackAction() override;
     void ResetToHiddenValue() override;

@@ -7,6 +7,11 @@
 #include "engine/services/Device.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Preferences.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameDatas.h"
 
@@ -44,5 +49,12 @@ void GameHarness::BootAndSettle(bool offerDailyGift) {
 }
 
 ApplicationManager& GameHarness::app() const { return *ApplicationManager::singleton(); }
+
+void GameHarness::Tap(const engine::Component* target) {
+    engine::ui::UISystem::Get().UpdateCanvases();
+    const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
+    engine::ui::EventSystem::Get().InjectPointerDown(0, at);
+    engine::ui::EventSystem::Get().InjectPointerUp(0, at);
+}
 
 }  // namespace Quillo::test

@@ -7,6 +7,9 @@
 #include "engine/scene/World.h"
 #include "tests/engine/io/TempDir.h"
 
+namespace engine {
+class Component;
+}
 namespace Quillo {
 class ApplicationManager;
 class GameDatas;
@@ -29,6 +32,9 @@ public:
     // Steps until the load routine has run its launch check (at most a few frames). The day's gift
     // then counts as taken, so its popup does not cover the home screen, unless `offerDailyGift`.
     void BootAndSettle(bool offerDailyGift = false);
+
+    // A finger pressed and lifted at the centre of `target`'s rectangle, as a player taps a button.
+    static void Tap(const engine::Component* target);
 
     ApplicationManager& app() const;
     GameDatas& datas() const { return *content.datas; }

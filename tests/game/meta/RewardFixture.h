@@ -32,12 +32,7 @@ struct RewardFixture {
         return ui()->OpenPanel<T>(0, false, true, false, true, true);
     }
     static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
-    static void Tap(const engine::Component* target) {
-        engine::ui::UISystem::Get().UpdateCanvases();
-        const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
-        engine::ui::EventSystem::Get().InjectPointerDown(0, at);
-        engine::ui::EventSystem::Get().InjectPointerUp(0, at);
-    }
+    static void Tap(const engine::Component* target) { GameHarness::Tap(target); }
     GameConfig& config() const { return *h.content.config; }
 
     GameHarness h;

@@ -69,12 +69,7 @@ struct HudFixture {
         events.InjectPointerMove(0, at + glm::vec2(events.dragThreshold * 3.0f, 0.0f));
         events.InjectPointerUp(0, at + glm::vec2(events.dragThreshold * 3.0f, 0.0f));
     }
-    static void Tap(engine::Component* target) {
-        engine::ui::UISystem::Get().UpdateCanvases();
-        const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
-        engine::ui::EventSystem::Get().InjectPointerDown(0, at);
-        engine::ui::EventSystem::Get().InjectPointerUp(0, at);
-    }
+    static void Tap(const engine::Component* target) { GameHarness::Tap(target); }
 
     GameHarness h;
 };

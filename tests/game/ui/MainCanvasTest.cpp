@@ -48,12 +48,7 @@ struct MainSceneFixture {
         return manager ? manager->UI() : nullptr;
     }
     MainPanel* panel() const { return ui()->GetPanel<MainPanel>(); }
-    static void Tap(engine::Component* target) {
-        engine::ui::UISystem::Get().UpdateCanvases();
-        const glm::vec2 at = target->gameObject()->GetComponent<engine::ui::RectTransform>()->GetScreenRect().center();
-        engine::ui::EventSystem::Get().InjectPointerDown(0, at);
-        engine::ui::EventSystem::Get().InjectPointerUp(0, at);
-    }
+    static void Tap(const engine::Component* target) { GameHarness::Tap(target); }
     static std::string Short(std::uint64_t v) { return Helpers::MathHelper::ConvertToEngineeringNotation(v, 3, 3); }
     std::string SoftText() const {
         return ui()->GetTopCanvas<MoneyTopCanvas>()->m_softCounter->CounterText();
