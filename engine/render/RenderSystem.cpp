@@ -160,7 +160,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         for (const auto& b : m_batcher.batches()) {
             if (!LayerVisible(cam, b.layer) || !visible(b.bounds, false)) continue;
             DrawCommand cmd;
-            cmd.mesh = b.mesh;
+            cmd.mesh = m_batcher.MeshFor(b, f.position);
             cmd.material = b.material.get();
             cmd.block = b.block.empty() ? nullptr : &b.block;
             cmd.distance = glm::length(b.bounds.center - f.position);

@@ -3,7 +3,8 @@
 // one per material, per-renderer overrides other than hue and saturation, layer and grid cell, so
 // a level's scenery costs a handful of draw calls. Hue shift and saturation of each source
 // renderer travel in the merged mesh's uv2, so colour variations do not split batches. Cells keep
-// batches small enough to be culled. The merge is redone whenever a static renderer changes (moves,
+// batches small enough to be culled, and let a cell far from the camera draw the coarse stand-ins of
+// its renderers instead (see Renderer::lowDetailMesh). The merge is redone whenever a static renderer changes (moves,
 // is enabled or disabled, changes mesh, material or overrides).
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,9 @@ class StaticBatcher {
 public:
     struct Batch {
         std::shared_ptr<Mesh> mesh;
+        // The same renderers from their coarse stand-ins (full meshes where they have none); null
+        // when none of them has one.
+        std::shared_ptr<Mesh> lowDetailMesh;
         MaterialPtr material;
         PropertySet block;  // the shared overrides of the merged renderers
         Bounds bounds;
@@ -29,7 +33,10 @@ public:
     };
 
     // Side of the square cells (world units on X and Z) batches are split by; 0 disables splitting.
-    float cellSize = 64.0f;
+    float cellSize = 32.0f;
+    // A batch whose box lies farther than this from the camera draws its low-detail mesh; 0 keeps
+    // full detail everywhere.
+    float lowDetailDistance = 40.0f;
     // A batch never grows past this many vertices.
     std::size_t maxVerticesPerBatch = 1u << 20;
 
@@ -43,6 +50,8 @@ public:
 
     // Whether a renderer can be merged (static, active, opaque materials, a mesh).
     static bool Eligible(const Renderer& r);
+    // The mesh of `batch` to draw for a camera at `eye`.
+    const std::shared_ptr<Mesh>& MeshFor(const Batch& batch, const glm::vec3& eye) const;
 
 private:
     std::uint64_t Signature(const std::vector<Renderer*>& renderers) const;
