@@ -333,8 +333,12 @@ uniform sampler2D u_Texture;
 uniform int u_Coverage;  // R8 atlases hold coverage only
 out vec4 o_Color;
 void main() {
+#ifdef SOLID
+    o_Color = v_Color;  // plain rectangles: sampling a white texel per pixel would only cost time
+#else
     vec4 t = texture(u_Texture, v_UV);
     o_Color = u_Coverage != 0 ? vec4(v_Color.rgb, v_Color.a * t.r) : t * v_Color;
+#endif
 }
 )";
 }
