@@ -104,13 +104,6 @@ void StaticBatcher::Clear() {
     m_signature = 0;
 }
 
-const std::shared_ptr<Mesh>& StaticBatcher::MeshFor(const Batch& batch, const glm::vec3& eye) const {
-    if (!batch.lowDetailMesh || lowDetailDistance <= 0.0f) return batch.mesh;
-    // The nearest point of the box: a cell reaching close to the camera keeps its detail.
-    const glm::vec3 nearest = glm::clamp(eye, batch.bounds.min(), batch.bounds.max());
-    return glm::length(nearest - eye) > lowDetailDistance ? batch.lowDetailMesh : batch.mesh;
-}
-
 namespace {
 
 // Appends `src` (sub-mesh `s`) moved by `m` to `dst`, its hue and saturation in uv2.

@@ -34,9 +34,6 @@ public:
 
     // Side of the square cells (world units on X and Z) batches are split by; 0 disables splitting.
     float cellSize = 32.0f;
-    // A batch whose box lies farther than this from the camera draws its low-detail mesh; 0 keeps
-    // full detail everywhere.
-    float lowDetailDistance = 40.0f;
     // A batch never grows past this many vertices.
     std::size_t maxVerticesPerBatch = 1u << 20;
 
@@ -50,8 +47,6 @@ public:
 
     // Whether a renderer can be merged (static, active, opaque materials, a mesh).
     static bool Eligible(const Renderer& r);
-    // The mesh of `batch` to draw for a camera at `eye`.
-    const std::shared_ptr<Mesh>& MeshFor(const Batch& batch, const glm::vec3& eye) const;
 
 private:
     std::uint64_t Signature(const std::vector<Renderer*>& renderers) const;
