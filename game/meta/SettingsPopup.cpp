@@ -120,10 +120,11 @@ void SettingsPopup::EditName(const std::string& text) {
 void SettingsPopup::SetName(const std::string& text) {
     GameDatas* datas = gameData();
     if (!datas) return;
-    // Typed spaces alone are no name; an empty (or refused) entry keeps the one there is.
-    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-    if (!blank) {
-        const std::string upper = ToUpper(text);
+    // Spaces around a name are no part of it, and spaces alone are no name: an empty (or refused)
+    // entry keeps the one there is.
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos) {
+        const std::string upper = ToUpper(text.substr(first, text.find_last_not_of(' ') - first + 1));
         if (upper != datas->playerName() && datas->SetPlayerName(upper)) {
             if (auto* manager = UIManager()) {
                 if (auto* main = manager->GetPanel<MainPanel>()) main->UpdatePlayerInfos();

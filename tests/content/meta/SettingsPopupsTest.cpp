@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/platform/Input.h"
 #include "engine/scene/World.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/PlatformServices.h"
@@ -26,8 +27,10 @@
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ThemeProfile.h"
 #include "game/ui/MathHelper.h"
+#include "game/ui/MenuNavigation.h"
 #include "game/ui/PushButton.h"
 #include "tests/content/screens/ScreensFixture.h"
+#include "tests/game/ui/KeyPress.h"
 
 namespace Quillo::test::settings {
 
@@ -127,6 +130,7 @@ TEST(SettingsPopup, TheNameIsUpperCaseBoundedAndKeptForAnEmptyOrBrokenEntry) {
         {"\xED\xA0\x80", "ADA LOVELACE"},  // a lone surrogate
         {"\xC0\xAF", "ADA LOVELACE"},      // an overlong slash
         {"abcdefghijklmnop", "ABCDEFGHIJKL"},
+        {"  max  ", "MAX"},  // spaces around a name are no part of it
         {"œuf ÿ", "ŒUF Ÿ"},
     };
     for (const Case& c : cases) {
@@ -321,6 +325,38 @@ TEST(GDPRPopup, AnswersOnceAndOpensOnlyAWebAddress) {
     EXPECT_FALSE(popup->OpenPrivacyPolicy());
     EXPECT_EQ(opener.opened().size(), 1u);
     opener.Reset();
+}
+
+}  // namespace Quillo::test::settings
+
+namespace Quillo::test::settings {
+
+// Letters typed into the name are text: W, A, S, D, Space and Enter do not drive the keyboard
+// focus meanwhile, nor press a button as the Enter that ends the edit comes up.
+TEST(SettingsPopup, KeysTypedIntoTheNameDoNotDriveTheMenuFocus) {
+    PopupsFixture f;
+    SettingsPopup* s = f.OpenSettings();
+    ASSERT_NE(s, nullptr);
+    auto* nav = f.ui()->GetComponent<UI::MenuNavigation>();
+    ASSERT_NE(nav, nullptr);
+    PressKey(f.h.world, engine::KeyCode::DownArrow);  // the keys take over: a button has the frame
+    engine::ui::Selectable* framed = nav->focused();
+    ASSERT_NE(framed, nullptr);
+    s->OnClickInput();  // what EDIT does: the field takes the keys
+    for (engine::KeyCode key : {engine::KeyCode::S, engine::KeyCode::D, engine::KeyCode::Space}) {
+        PressKey(f.h.world, key);
+        EXPECT_EQ(nav->focused(), framed);
+    }
+    engine::ui::EventSystem::Get().InjectTextInput("sd ");
+    engine::Input::SetKeyState(engine::KeyCode::Return, true);
+    engine::ui::EventSystem::Get().InjectKey(engine::ui::UIKey::Enter);
+    f.h.Frames(1);
+    engine::Input::BeginFrame();
+    engine::Input::SetKeyState(engine::KeyCode::Return, false);
+    f.h.Frames(2);
+    EXPECT_EQ(f.h.datas().playerName(), "SD");
+    EXPECT_EQ(nav->focused(), framed);
+    EXPECT_EQ(f.ui()->activePopup(), s) << "Enter ended the edit and pressed nothing";
 }
 
 }  // namespace Quillo::test::settings
