@@ -44,7 +44,7 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/RewardLog.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"

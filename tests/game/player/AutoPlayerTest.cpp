@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
 #include "game/screens/ScreenPilot.h"
