@@ -27,7 +27,7 @@
 #include "content/levels/ToolLevel.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
