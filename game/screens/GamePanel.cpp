@@ -351,6 +351,7 @@ void GamePanel::Revive() {
 }
 
 void GamePanel::OnLevelEnd(bool win) {
+    HideLessonHint(false);  // the end screens take over; a revive carries on without the old line
     ::Quillo::UI::AUIManager* manager = UIManager();
     if (!win) {
         if (auto* popup = manager ? manager->OpenPopup<LosePopup>(0, false) : nullptr) popup->Init(false);
