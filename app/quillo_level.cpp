@@ -254,8 +254,10 @@ LevelRun CheckLevel(const RunJob& job) {
     progress.lastDailyGiftDate = static_cast<std::uint32_t>(std::time(nullptr));
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
-    // The same movers' starts on every check of a level, so a result can be looked into.
+    // The same movers' starts and the same looks on every check of a level, whatever was checked
+    // before it, so a result can be looked into.
     engine::Random::InitState(job.moverSeed);
+    engine::CosmeticRandom().InitState(job.moverSeed);
     {
         Quillo::Content::GameContent content;
         engine::World world;
