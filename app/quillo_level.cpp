@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -27,7 +30,11 @@
 #include "content/levels/ToolLevel.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/Difficulty.h"
+#include "game/bot/DifficultyPlot.h"
+#include "game/core/GameManager.h"
+#include "game/level/LevelInfo.h"
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -219,27 +226,38 @@ int WritePreview(engine::Platform& platform, const Quillo::Content::ToolLevel& b
 
 }  // namespace
 
-// What one headless run of a level gave, and what the level held for the taking.
+// What one headless run of a level gave, and what the level is.
 struct LevelRun {
     bool ended = false;
+    bool lesson = false;
+    bool water = false;
     Quillo::AutoPlayer::Run run;
+};
+
+// One run the check asks for: a level, who plays it and the seeds of the movers' starts and of the
+// careless steering.
+struct RunJob {
+    int index = 0;
+    bool randomSteering = false;
+    unsigned moverSeed = 0;
+    unsigned steerSeed = 0;
 };
 
 // Plays level `index` headless with the autoplay bot (or the careless random one), as a fresh player
 // whose progress is at that level. `ended` stays false when the run did not end within the time limit.
-LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
+LevelRun CheckLevel(const RunJob& job) {
     engine::io::TempDir scratch;
     engine::io::Paths::SetDataDirOverride(scratch.path());
     Quillo::GameDatas::SavedDatas progress;
-    progress.levelProgression = index;
+    progress.levelProgression = job.index;
     // Today's gift already taken: its popup would catch the bot's first slides.
     progress.lastDailyGiftDate = static_cast<std::uint32_t>(std::time(nullptr));
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
     // The same movers' starts and the same looks on every check of a level, whatever was checked
     // before it, so a result can be looked into.
-    engine::Random::InitState(seed + static_cast<unsigned>(index));
-    engine::CosmeticRandom().InitState(seed + static_cast<unsigned>(index));
+    engine::Random::InitState(job.moverSeed);
+    engine::CosmeticRandom().InitState(job.moverSeed);
     {
         Quillo::Content::GameContent content;
         engine::World world;
@@ -250,8 +268,8 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
         engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
         go->DontDestroyOnLoad();
         auto* bot = go->AddComponent<Quillo::AutoPlayer>();
-        bot->randomSteering = randomSteering;
-        bot->randomSeed = 7919u * static_cast<unsigned>(index + 1);
+        bot->randomSteering = job.randomSteering;
+        bot->randomSeed = job.steerSeed;
         // The check plays the levels: the run starts half a second after the level is in place,
         // whether or not the home screen is ready for the bot's slide by then.
         bot->startIfUnanswered = true;
@@ -260,10 +278,108 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
             result.run = bot->runs().front();
             result.ended = true;
         }
+        const Quillo::GameManager* gm = Quillo::GameManager::Instance();
+        if (const Quillo::RunnerLevel* level = gm ? gm->level() : nullptr) {
+            result.water = level->theme == Quillo::Theme::Water;
+            result.lesson = level->currentLevelInfo && level->currentLevelInfo->lesson;
+        }
         world.Quit();
     }
     engine::io::Paths::ClearDataDirOverride();
     return result;
+}
+
+// A run as one line of JSON, so worker processes can hand it back.
+nlohmann::json ToJson(const LevelRun& r) {
+    auto hazards = nlohmann::json::array();
+    for (const auto& h : r.run.hazards) hazards.push_back({h.kind, h.from, h.to, h.needed});
+    auto walls = nlohmann::json::array();
+    for (const auto& w : r.run.walls) walls.push_back({w.at, w.needed, w.tower});
+    const auto& run = r.run;
+    return {{"ended", r.ended}, {"lesson", r.lesson}, {"water", r.water}, {"won", run.won}, {"seconds", run.seconds},
+            {"tower", run.largestTowerWeight}, {"coins", run.softCurrencyCollected}, {"keys", run.keysCollected},
+            {"coinsAvailable", run.softCurrencyAvailable}, {"keysAvailable", run.keysAvailable},
+            {"distance", run.distance}, {"end", run.end}, {"hazards", hazards}, {"closestTrap", run.closestTrap},
+            {"walls", walls}, {"corrections", run.corrections}};
+}
+
+LevelRun FromJson(const nlohmann::json& j) {
+    LevelRun r;
+    auto& run = r.run;
+    r.ended = j.at("ended").get<bool>();
+    r.lesson = j.at("lesson").get<bool>();
+    r.water = j.at("water").get<bool>();
+    run.won = j.at("won").get<bool>();
+    run.seconds = j.at("seconds").get<float>();
+    run.largestTowerWeight = j.at("tower").get<float>();
+    run.softCurrencyCollected = j.at("coins").get<int>();
+    run.keysCollected = j.at("keys").get<int>();
+    run.softCurrencyAvailable = j.at("coinsAvailable").get<int>();
+    run.keysAvailable = j.at("keysAvailable").get<int>();
+    run.distance = j.at("distance").get<float>();
+    run.end = j.at("end").get<std::string>();
+    for (const auto& h : j.at("hazards")) {
+        run.hazards.push_back({h[0].get<std::string>(), h[1].get<float>(), h[2].get<float>(), h[3].get<float>()});
+    }
+    run.closestTrap = j.at("closestTrap").get<float>();
+    for (const auto& w : j.at("walls")) run.walls.push_back({w[0].get<float>(), w[1].get<float>(), w[2].get<float>()});
+    run.corrections = j.at("corrections").get<int>();
+    return r;
+}
+
+// Plays every job, spread over `workers` child processes (each run builds a world of its own, and
+// the engine keeps one world per process). Empty when a worker failed.
+std::vector<LevelRun> PlayAll(const std::vector<RunJob>& jobs, int workers) {
+    std::vector<LevelRun> results(jobs.size());
+    workers = std::clamp(workers, 1, static_cast<int>(std::max<std::size_t>(1, jobs.size())));
+    if (workers == 1) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) results[i] = CheckLevel(jobs[i]);
+        return results;
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    engine::io::TempDir scratch;
+    std::vector<pid_t> children;
+    for (int w = 0; w < workers; ++w) {
+        const pid_t pid = fork();
+        if (pid < 0) {
+            engine::Log::Error("quillo-level: cannot start a worker process");
+            break;
+        }
+        if (pid == 0) {
+            std::ofstream out(scratch.path() / fmt::format("worker{}.jsonl", w));
+            for (std::size_t i = static_cast<std::size_t>(w); i < jobs.size(); i += static_cast<std::size_t>(workers)) {
+                out << i << " " << ToJson(CheckLevel(jobs[i])).dump() << "\n";
+            }
+            out.flush();
+            _exit(out ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    bool ok = static_cast<int>(children.size()) == workers;
+    for (const pid_t pid : children) {
+        int status = 0;
+        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    if (!ok) {
+        engine::Log::Error("quillo-level: a worker process failed");
+        return {};
+    }
+    std::vector<bool> got(jobs.size(), false);
+    for (int w = 0; w < workers; ++w) {
+        std::ifstream in(scratch.path() / fmt::format("worker{}.jsonl", w));
+        std::size_t i = 0;
+        std::string line;
+        while (in >> i && std::getline(in, line) && i < jobs.size()) {
+            results[i] = FromJson(nlohmann::json::parse(line));
+            got[i] = true;
+        }
+    }
+    if (std::find(got.begin(), got.end(), false) != got.end()) {
+        engine::Log::Error("quillo-level: a worker process left runs unplayed");
+        return {};
+    }
+    return results;
 }
 
 // How many levels the catalogue holds.
@@ -274,26 +390,93 @@ int LevelCount() {
     return content.assets ? static_cast<int>(content.assets->levels().size()) : 0;
 }
 
-int CheckAll(const std::string& jsonFile, int levels, int only, unsigned seed) {
-    auto list = nlohmann::ordered_json::array();
-    int failures = 0;
-    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>7}  {:>5}  {:>7}  {}\n", "level", "bot", "seconds",
-                             "tower weight", "coins", "keys", "random", "how the bot's run ended");
+struct CheckOptions {
+    std::string jsonFile;
+    std::string plotFile;
+    int only = -1;  // one level's index, or all
+    unsigned seed = 1000;
+    int randomRuns = 16;
+    int jobs = 4;
+    bool curve = false;
+};
+
+// Seconds a level lasts for the bot: long enough to be a level, short enough to be one idea.
+constexpr float kShortestLevel = 9.0f;
+constexpr float kLongestLevel = 25.0f;
+
+int CheckAll(const CheckOptions& options, int levels) {
+    // Per level: the bot's run, then the random-steering runs. The first random run is the careless
+    // player of old (its seeds kept); the others vary both the movers' starts and the steering.
+    std::vector<RunJob> jobs;
+    std::vector<int> checked;
     for (int i = 0; i < levels; ++i) {
-        if (only >= 0 && i != only) continue;
-        const LevelRun played = CheckLevel(i, false, seed);
-        const LevelRun careless = CheckLevel(i, true, seed);
-        const bool won = played.ended && played.run.won;
-        const bool randomWon = careless.ended && careless.run.won;
-        // A level fails the check when the bot loses it, or when steering at random wins it too.
-        failures += (won && !randomWon) ? 0 : 1;
-        const Quillo::AutoPlayer::Run& run = played.run;
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {} at {:.0f}\n", i + 1,
-                                 won ? "won" : "lost", run.seconds, run.largestTowerWeight,
+        if (options.only >= 0 && i != options.only) continue;
+        checked.push_back(i);
+        const unsigned moverSeed = options.seed + static_cast<unsigned>(i);
+        const unsigned steerSeed = 7919u * static_cast<unsigned>(i + 1);
+        jobs.push_back({i, false, moverSeed, steerSeed});
+        for (int k = 0; k < options.randomRuns; ++k) {
+            const auto n = static_cast<unsigned>(k);
+            jobs.push_back({i, true, moverSeed + 7717u * n, steerSeed + 104729u * n});
+        }
+    }
+    const std::vector<LevelRun> played = PlayAll(jobs, options.jobs);
+    if (played.size() != jobs.size()) return 1;
+
+    auto list = nlohmann::ordered_json::array();
+    std::vector<Quillo::Bot::CurvePoint> curve;
+    std::vector<std::string> faults;
+    std::cout << fmt::format("{:>5}  {:>6}  {:>8}  {:>12}  {:>7}  {:>5}  {:>7}  {:>6}  {:>6}  {}\n", "level", "bot",
+                             "seconds", "tower weight", "coins", "keys", "random", "wins", "score",
+                             "how the bot's run ended");
+    const std::size_t perLevel = 1 + static_cast<std::size_t>(options.randomRuns);
+    for (std::size_t n = 0; n < checked.size(); ++n) {
+        const int i = checked[n];
+        const LevelRun& bot = played[n * perLevel];
+        std::vector<Quillo::AutoPlayer::Run> randomRuns;
+        int randomWins = 0;
+        for (std::size_t k = 1; k < perLevel; ++k) {
+            const LevelRun& r = played[n * perLevel + k];
+            randomRuns.push_back(r.run);
+            randomWins += r.ended && r.run.won ? 1 : 0;
+        }
+        const bool won = bot.ended && bot.run.won;
+        // The careless player of old: it must lose every level but a lesson.
+        const bool carelessWon = options.randomRuns > 0 && played[n * perLevel + 1].ended && played[n * perLevel + 1].run.won;
+        const Quillo::AutoPlayer::Run& run = bot.run;
+        if (!won) faults.push_back(fmt::format("level {}: the bot lost ({} at {:.0f})", i + 1, bot.ended ? run.end : "timeout", run.distance));
+        if (carelessWon && !bot.lesson) faults.push_back(fmt::format("level {}: won by steering at random, and it is no lesson", i + 1));
+        if (won && (run.seconds < kShortestLevel || run.seconds > kLongestLevel)) {
+            faults.push_back(fmt::format("level {}: {:.1f} s long for the bot, not within {:.0f}-{:.0f} s", i + 1,
+                                         run.seconds, kShortestLevel, kLongestLevel));
+        }
+        const auto outcomes = Quillo::Bot::HazardOutcomes(run.hazards, randomRuns);
+        const Quillo::Bot::DifficultyScore score = Quillo::Bot::ScoreLevel(run, outcomes);
+        const bool newTheme = n > 0 && checked[n - 1] == i - 1 && played[(n - 1) * perLevel].water != bot.water;
+        curve.push_back({i + 1, score.score, newTheme, bot.water, bot.lesson});
+
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {:>6}  {:>6.1f}  {} at {:.0f}{}\n",
+                                 i + 1, won ? "won" : "lost", run.seconds, run.largestTowerWeight,
                                  fmt::format("{}/{}", run.softCurrencyCollected, run.softCurrencyAvailable),
-                                 fmt::format("{}/{}", run.keysCollected, run.keysAvailable), randomWon ? "won" : "lost",
-                                 played.ended ? run.end : "timeout", run.distance);
+                                 fmt::format("{}/{}", run.keysCollected, run.keysAvailable),
+                                 carelessWon ? "won" : "lost", fmt::format("{}/{}", randomWins, options.randomRuns),
+                                 score.score, bot.ended ? run.end : "timeout", run.distance, bot.lesson ? "  (lesson)" : "");
+        auto hazards = nlohmann::ordered_json::array();
+        for (const auto& h : outcomes) {
+            hazards.push_back({{"kind", h.hazard.kind}, {"at", h.hazard.from}, {"reached", h.reached}, {"survival", h.survival()}});
+        }
+        auto walls = nlohmann::ordered_json::array();
+        for (const auto& w : run.walls) {
+            nlohmann::ordered_json wall = {{"at", w.at}, {"needed", w.needed}, {"tower", nullptr}, {"excess", nullptr}};
+            if (w.tower >= 0.0f) {
+                wall["tower"] = w.tower;
+                if (w.needed > 0.0f) wall["excess"] = (w.tower - w.needed) / w.needed;
+            }
+            walls.push_back(wall);
+        }
         list.push_back({{"level", i + 1},
+                        {"lesson", bot.lesson},
+                        {"theme", bot.water ? "Water" : "City"},
                         {"bot", won ? "won" : "lost"},
                         {"seconds", run.seconds},
                         {"largestTowerWeight", run.largestTowerWeight},
@@ -301,21 +484,41 @@ int CheckAll(const std::string& jsonFile, int levels, int only, unsigned seed) {
                         {"keysCollected", run.keysCollected},
                         {"softCurrencyAvailable", run.softCurrencyAvailable},
                         {"keysAvailable", run.keysAvailable},
-                        {"ended", played.ended},
+                        {"ended", bot.ended},
                         {"end", run.end},
                         {"distance", run.distance},
-                        {"random", randomWon ? "won" : "lost"},
-                        {"randomSeconds", careless.run.seconds}});
+                        {"random", carelessWon ? "won" : "lost"},
+                        {"randomSeconds", options.randomRuns > 0 ? played[n * perLevel + 1].run.seconds : 0.0f},
+                        {"score", score.score},
+                        {"scoreParts", {{"random", score.random}, {"clearance", score.clearance}, {"walls", score.walls}, {"steering", score.steering}}},
+                        {"randomRuns", options.randomRuns},
+                        {"randomWins", randomWins},
+                        {"hazards", hazards},
+                        {"closestTrap", run.closestTrap >= 0.0f ? nlohmann::ordered_json(run.closestTrap) : nlohmann::ordered_json()},
+                        {"walls", walls},
+                        {"correctionsPerSecond", run.seconds > 0.0f ? static_cast<float>(run.corrections) / run.seconds : 0.0f}});
     }
-    if (!jsonFile.empty()) {
-        std::ofstream out(jsonFile);
+    if (options.curve) {
+        if (options.only >= 0) {
+            faults.push_back("the curve rules need every level: drop --level");
+        } else {
+            for (const std::string& f : Quillo::Bot::CurveFaults(curve)) faults.push_back("difficulty curve: " + f);
+        }
+    }
+    if (!options.jsonFile.empty()) {
+        std::ofstream out(options.jsonFile);
         out << list.dump(2) << "\n";
         if (!out) {
-            engine::Log::Error("quillo-level: cannot write " + jsonFile);
+            engine::Log::Error("quillo-level: cannot write " + options.jsonFile);
             return 1;
         }
     }
-    return failures == 0 ? 0 : 1;
+    if (!options.plotFile.empty() && !Quillo::Bot::WriteDifficultyPlot(options.plotFile, curve)) {
+        engine::Log::Error("quillo-level: cannot write " + options.plotFile);
+        return 1;
+    }
+    for (const std::string& f : faults) std::cerr << "quillo-level check: " << f << "\n";
+    return faults.empty() ? 0 : 1;
 }
 
 namespace {
@@ -352,14 +555,19 @@ int main(int argc, char** argv) {
     preview->add_option("--size", window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
     std::optional<float> runnerAt;
     preview->add_option("--runner-at", runnerAt, "Show instead what the player sees at this spline distance");
-    std::string jsonFile;
-    auto* check = cli.add_subcommand("check", "Let the bot and a random-steering bot play every level headless; exit 1 if the bot loses one or the random one wins one");
-    check->add_option("--json", jsonFile, "Also write the results as a JSON list");
+    CheckOptions checkOptions;
+    auto* check = cli.add_subcommand("check", "Let the bot and random-steering bots play every level headless and score its difficulty; exit 1 if the bot loses one, the careless random one wins one that is no lesson, or a level is shorter than 9 s or longer than 25 s for the bot");
+    check->add_option("--json", checkOptions.jsonFile, "Also write the results and scores as a JSON list");
+    check->add_option("--plot", checkOptions.plotFile, "Also draw the difficulty score over the level order into a PNG");
     std::optional<long long> onlyLevel;
     check->add_option("--level", onlyLevel, "Check only level N (the first level is 1)")->check(Quillo::Cli::WholeNumberFrom(1));
-    unsigned checkSeed = 1000;
-    check->add_option("--seed", checkSeed, "Seed of the movers' random starts (default 1000, plus the level's place in the catalogue)")
+    check->add_option("--seed", checkOptions.seed, "Seed of the movers' random starts (default 1000, plus the level's place in the catalogue)")
         ->check(Quillo::Cli::WholeNumberFrom(0, std::numeric_limits<unsigned>::max()));
+    check->add_option("--random-runs", checkOptions.randomRuns, "Random-steering runs per level, the first the careless player who must lose (default 16)")
+        ->check(Quillo::Cli::WholeNumberFrom(1, 256));
+    check->add_option("--jobs", checkOptions.jobs, "Worker processes that play the runs (default 4)")
+        ->check(Quillo::Cli::WholeNumberFrom(1, 64));
+    check->add_flag("--curve", checkOptions.curve, "Also hold the scores to the difficulty curve's rules (every level must be checked)");
     std::string iconDir;
     std::vector<int> iconSizes{16, 24, 32, 48, 64, 128, 256, 512};
     auto* icons = cli.add_subcommand("icons", "Render the game's icon into DIR/hicolor/<N>x<N>/apps/quillo.png");
@@ -388,7 +596,10 @@ int main(int argc, char** argv) {
         std::cerr << "quillo-level: " << error << "\n";
         return 2;
     }
-    if (check->parsed()) return CheckAll(jsonFile, levels, onlyLevel ? index : -1, checkSeed);
+    if (check->parsed()) {
+        checkOptions.only = onlyLevel ? index : -1;
+        return CheckAll(checkOptions, levels);
+    }
     if (runnerAt && preview->count("--size") == 0) window = "540x960";
 
     if (preview->parsed()) {

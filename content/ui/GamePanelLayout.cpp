@@ -243,6 +243,14 @@ MoveAndFadeRectTransform* BuildHint(RectTransform* root, const std::string& name
     return AddBlock(block, {0, -600});
 }
 
+// The level's lesson lines, above the steering hint so both can show at once.
+void BuildLessonHint(GamePanel* panel, RectTransform* root) {
+    RectTransform* block = Rect("LessonHint", root, {0.5f, 0}, {0.5f, 0}, {0, 600}, {900, 130});
+    Deco(block, "rounded_rect", kPlate, true);
+    panel->m_lessonHintText = AddText(Rect("Text", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 110}), "", 52, kGold);
+    panel->m_lessonHintFade = AddBlock(block, {0, -800});
+}
+
 }  // namespace
 
 GamePanel* BuildGamePanel(RectTransform* parent) {
@@ -263,6 +271,8 @@ GamePanel* BuildGamePanel(RectTransform* parent) {
     panel->m_showFinisherTutorialOnFinisher = true;
     panel->m_showFinisherTutorialDelay = 0.5f;
     panel->m_timeWithoutInputToTutorialFinisher = 1.5f;
+
+    BuildLessonHint(panel, root);
 
     panel->m_blockClickGO = AddBlocker(root);
     return panel;

@@ -4,12 +4,13 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
+#include "game/elements/TrapMover.h"
 
 namespace engine {
 class GameObject;
 }
 
-class PendulumMovement : public engine::Component {
+class PendulumMovement : public engine::Component, public Quillo::TrapMover {
 public:
     float m_minRotation = -45.0f;  // degrees about z; the bob swings to the left
     float m_maxRotation = 45.0f;
@@ -17,8 +18,9 @@ public:
     engine::Ref<engine::GameObject> m_body;
     engine::Sequence m_sequence;
 
-    bool startedLeft() const { return m_startedLeft; }
-    float startDelay() const { return m_startDelay; }
+    float motionPeriod() const override { return m_rotationDuration; }
+    bool startedLeft() const override { return m_startedLeft; }
+    float startDelay() const override { return m_startDelay; }
 
     void Start() override;
     void OnDestroy() override;

@@ -4,17 +4,21 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
+#include "game/elements/TrapMover.h"
 
 namespace engine {
 class GameObject;
 }
 
-class RotatingTrapMovement : public engine::Component {
+class RotatingTrapMovement : public engine::Component, public Quillo::TrapMover {
 public:
     float m_rotationDuration = 6.0f;  // one turn
     engine::Ref<engine::GameObject> m_body;
     engine::Sequence m_sequence;
     float m_yRotation = 0.0f;  // the starting angle, degrees
+
+    float motionPeriod() const override { return m_rotationDuration; }
+    bool onlySpins() const override { return true; }
 
     void Start() override;
     void OnDestroy() override;

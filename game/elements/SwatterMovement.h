@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "game/elements/TrapMover.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class GameObject;
 
 namespace Quillo {
 
-class SwatterMovement : public engine::Component {
+class SwatterMovement : public engine::Component, public TrapMover {
 public:
     engine::Ref<engine::GameObject> m_swatterTransformPivot;
     float m_swipeDuration = 0.4f;
@@ -22,6 +23,9 @@ public:
     float m_startDelay = 0.0f;
     engine::Tween m_slapTween;
 
+    // A swipe one way and back, each followed by its rest.
+    float motionPeriod() const override { return 2.0f * (m_swipeDuration + m_timeBetweenSwipes); }
+    float startDelay() const override { return m_startDelay; }
     // Swings started so far (the one running included).
     int swipeCount() const { return m_swipes; }
 

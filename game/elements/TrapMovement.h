@@ -5,12 +5,13 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
+#include "game/elements/TrapMover.h"
 
 namespace engine {
 class GameObject;
 }
 
-class TrapMovement : public engine::Component {
+class TrapMovement : public engine::Component, public Quillo::TrapMover {
 public:
     float m_minXPosition = -2.0f;
     float m_maxXPosition = 2.0f;
@@ -20,8 +21,9 @@ public:
     float zRotation = 0.0f;                    // not used by the motion
     engine::Sequence m_sequence;
 
-    bool startedLeft() const { return m_startedLeft; }
-    float startDelay() const { return m_startDelay; }
+    float motionPeriod() const override { return m_duration; }
+    bool startedLeft() const override { return m_startedLeft; }
+    float startDelay() const override { return m_startDelay; }
 
     void Start() override;
     void OnDestroy() override;

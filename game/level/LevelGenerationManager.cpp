@@ -120,6 +120,7 @@ void LevelGenerationManager::Setup(const LevelInfo& p_info) {
     m_maxLimitXL = m_maxLimitXR = 0;
     m_platforms.clear();
     m_slopes.clear();
+    m_firstElementDistances.clear();
     m_holeRangeList.clear();
     m_lastHoleIndex = 0;
     m_isOverHole = false;
@@ -314,12 +315,30 @@ void LevelGenerationManager::AddPattern(float currentPositionZ, const LevelInfo:
             continue;
         }
         element->Configure(e, *m_spline);
+        NoteElementDistance(e.classType, e.positionZ);
         if (e.classType == "Platform") {
             if (auto* p = dynamic_cast<Platform*>(element)) m_platforms.emplace_back(p);
         } else if (e.classType == "Slope") {
             if (auto* s = dynamic_cast<Slope*>(element)) m_slopes.emplace_back(s);
         }
     }
+}
+
+void LevelGenerationManager::NoteElementDistance(const std::string& classType, float distance) {
+    for (auto& [name, first] : m_firstElementDistances) {
+        if (name == classType) {
+            first = std::min(first, distance);
+            return;
+        }
+    }
+    m_firstElementDistances.emplace_back(classType, distance);
+}
+
+float LevelGenerationManager::FirstElementDistance(const std::string& classType) const {
+    for (const auto& [name, first] : m_firstElementDistances) {
+        if (name == classType) return first;
+    }
+    return -1.0f;
 }
 
 void LevelGenerationManager::PreviewRoad(const LevelInfo& p_info, const GameConfig& config) {

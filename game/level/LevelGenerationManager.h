@@ -49,6 +49,9 @@ public:
     // Pattern entries the last Setup laid road for (entries without a pattern or past the bounds
     // are left out).
     int builtPatternCount() const { return m_builtPatternCount; }
+    // Spline distance of the first built element of that class (its short class name), -1 when the
+    // level has none: where a hint about it belongs.
+    float FirstElementDistance(const std::string& classType) const;
     void Play() { m_playing = true; }
     void Pause() { m_playing = false; }
     void Stop() { m_playing = false; }
@@ -80,6 +83,8 @@ private:
     int m_elementCount = 0;
     std::string m_levelFile;  // for messages
     const GameConfig& Config() const;
+    void NoteElementDistance(const std::string& classType, float distance);
+    std::vector<std::pair<std::string, float>> m_firstElementDistances;
     engine::GameObject* NewRoadPiece(float width, float startDist);
     void AddBorderWalls(float from, float to, float height, float width);
     void PlaceFinisher();

@@ -26,6 +26,45 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
+// The optional hint lines: a bad line is reported with its key and left out, the others are kept.
+void ReadHints(engine::io::JsonReader& r, std::vector<LevelInfo::HintLine>& hints) {
+    const auto* list = r.Find("hints");
+    if (!list) return;
+    if (!list->is_array()) {
+        r.Error("hints", "expected a list of {\"text\", \"element\"} lines");
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        engine::io::JsonReader hr((*list)[i], r.file(), fmt::format("hints[{}]", i));
+        if (!hr.valid()) continue;
+        LevelInfo::HintLine line;
+        const bool hasText = hr.Read("text", line.text);
+        hr.Read("element", line.element);
+        hr.ReportUnknownKeys();
+        if (!hasText) {
+            if (!hr.Has("text")) hr.Error("text", "missing; the line is left out");  // a wrong type is reported by Read
+            continue;
+        }
+        if (line.text.empty()) {
+            hr.Error("text", "empty; the line is left out");
+            continue;
+        }
+        if (line.text.size() > LevelInfo::kMaxHintLength) {
+            hr.Error("text", fmt::format("longer than {} characters; the line is left out", LevelInfo::kMaxHintLength));
+            continue;
+        }
+        if (!line.element.empty() && !SafeName(line.element)) {
+            hr.Error("element", fmt::format("\"{}\" is not an element class name; the line is left out", line.element));
+            continue;
+        }
+        if (hints.size() == LevelInfo::kMaxHintLines) {
+            r.Error("hints", fmt::format("more than {} lines; the rest are left out", LevelInfo::kMaxHintLines));
+            return;
+        }
+        hints.push_back(std::move(line));
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const LevelPattern> LevelLibrary::Pattern(const std::string& name) {
@@ -150,6 +189,8 @@ std::shared_ptr<LevelInfo> LevelLibrary::ParseLevel(const std::string& text, con
             }
         }
     }
+    r.Read("lesson", level->lesson);
+    ReadHints(r, level->hints);
     r.ReportUnknownKeys();
     level->RecalculateLength();
     return level;

@@ -26,10 +26,23 @@ public:
     };
     using RoadShape = LevelPatternInfo::RoadShape;
 
+    // A short line the in-run hint shows the first time an element of class `element` comes up
+    // (at the start of the run when `element` is empty).
+    struct HintLine {
+        std::string element;
+        std::string text;
+    };
+    // Longest hint line, so it fits the hint block on a phone.
+    static constexpr std::size_t kMaxHintLength = 48;
+    static constexpr std::size_t kMaxHintLines = 16;
+
     std::string name;
     std::string file;  // where it was read from, for messages
     float totalLength = 0;
     std::vector<LevelPatternInfo> patterns;
+    // A lesson level teaches and may be won without looking; the others must not be.
+    bool lesson = false;
+    std::vector<HintLine> hints;
 
     void RecalculateLength();
 };

@@ -14,6 +14,9 @@
 #include "game/core/RunFeed.h"
 #include "game/core/RunnerLevel.h"
 #include "game/elements/CollectibleKey.h"
+#include "game/level/LevelGenerationManager.h"
+#include "game/player/PlayerController.h"
+#include "game/screens/LessonHints.h"
 #include "game/meta/HUDKey.h"
 #include "game/player/InputManager.h"
 #include "game/player/SlideArea.h"
@@ -47,6 +50,9 @@ State CurrentState() {
 }
 
 }  // namespace
+
+GamePanel::GamePanel() : m_lessonHints(std::make_unique<LessonHints>()) {}
+GamePanel::~GamePanel() = default;
 
 float GamePanel::OpponentInterval(float runTime, int playerScore, float paceFactor, float jitter) {
     // The player's mean time per point so far; before the first point, a calm default.
@@ -90,7 +96,7 @@ void GamePanel::OnEnable() {
 
 void GamePanel::ResetToHiddenValue() {
     SetContainerVisible(false, true);
-    for (MoveAndFadeRectTransform* block : {m_tutorialFade.get(), m_finisherTutorialFade.get(),
+    for (MoveAndFadeRectTransform* block : {m_tutorialFade.get(), m_finisherTutorialFade.get(), m_lessonHintFade.get(),
                                             m_keyContainerMoveAndFade.get(), m_feverGaugeMoveAndFade.get()}) {
         if (ObjectActive(block)) block->SetVisible(false, true);
     }
@@ -124,6 +130,7 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
     m_opponentTimer = OpponentInterval(0, 0, m_opponentPace, ScreenRandom().Range(kJitterMin, kJitterMax));
 
     SetContainerVisible(true, instant);
+    PrepareLessonHints();
 
     if (ObjectActive(m_tutorialFade.get())) {
         if (m_showTutorialOnShowPanel) {
@@ -155,6 +162,7 @@ engine::Routine GamePanel::HidePanelCR(float delay, bool instant) {
         StopCoroutine(m_showFinisherTutorialRoutine);
         if (m_finisherTutorialFade->IsVisible()) m_finisherTutorialFade->SetVisible(false, instant);
     }
+    HideLessonHint(instant);
     if (ObjectActive(m_keyContainerMoveAndFade.get()) && m_keyContainerMoveAndFade->IsVisible()) {
         m_keyContainerMoveAndFade->SetVisible(false, instant);
     }
@@ -207,7 +215,49 @@ void GamePanel::OnInputDoneResetTutorialTimer() {
     rearm(m_finisherTutorialFade.get(), true, m_timeWithoutInputToTutorialFinisher, State::InFinisher);
 }
 
+// ---- lesson lines ---------------------------------------------------------------------------
+
+void GamePanel::PrepareLessonHints() {
+    m_lessonHints->Clear();
+    HideLessonHint(true);
+    if (!ObjectActive(m_lessonHintFade.get())) return;
+    const GameManager* gm = GameManager::Instance();
+    const RunnerLevel* level = gm ? gm->level() : nullptr;
+    if (!level || !level->currentLevelInfo) return;
+    const LevelGenerationManager* track = level->levelGenerationManager.get();
+    m_lessonHints->Prepare(
+        level->currentLevelInfo->hints,
+        [track](const std::string& classType) { return track ? track->FirstElementDistance(classType) : -1.0f; },
+        m_lessonHintLead, level->currentLevelInfo->name);
+}
+
+void GamePanel::UpdateLessonHint() {
+    if (!ObjectActive(m_lessonHintFade.get())) return;
+    if (m_lessonHintTimer > 0) {
+        m_lessonHintTimer -= engine::Time::deltaTime();
+        if (m_lessonHintTimer <= 0) HideLessonHint(false);
+    }
+    if (m_lessonHintTimer > m_lessonHintSeconds - m_lessonHintMinSeconds) return;
+    const GameManager* gm = GameManager::Instance();
+    const RunnerLevel* level = gm ? gm->level() : nullptr;
+    const PlayerController* runner = level ? level->player() : nullptr;
+    if (!runner) return;
+    const std::string* line = m_lessonHints->Next(runner->splineDist());
+    if (!line) return;
+    m_lessonHintShown = *line;
+    if (m_lessonHintText) m_lessonHintText->SetText(*line);
+    if (!m_lessonHintFade->IsVisible()) m_lessonHintFade->SetVisible(true, false);
+    m_lessonHintTimer = m_lessonHintSeconds;
+}
+
+void GamePanel::HideLessonHint(bool instant) {
+    m_lessonHintTimer = 0;
+    m_lessonHintShown.clear();
+    if (ObjectActive(m_lessonHintFade.get()) && m_lessonHintFade->IsVisible()) m_lessonHintFade->SetVisible(false, instant);
+}
+
 void GamePanel::OnReachFinisher() {
+    HideLessonHint(false);
     if (ObjectActive(m_tutorialFade.get())) {
         StopCoroutine(m_showTutorialRoutine);
         if (m_tutorialFade->IsVisible()) m_tutorialFade->SetVisible(false, false);
@@ -284,6 +334,7 @@ void GamePanel::Update() {
     if (CurrentState() != State::InGame) return;
     const GameManager* gm = GameManager::Instance();
     if (const RunnerLevel* level = gm ? gm->level() : nullptr) OnLevelProgressionUpdate(RunFeed::Progression(*level));
+    UpdateLessonHint();
     m_runTime += engine::Time::deltaTime();
     m_opponentTimer -= engine::Time::deltaTime();
     if (m_opponentTimer <= 0) {
@@ -300,6 +351,7 @@ void GamePanel::Revive() {
 }
 
 void GamePanel::OnLevelEnd(bool win) {
+    HideLessonHint(false);  // the end screens take over; a revive carries on without the old line
     ::Quillo::UI::AUIManager* manager = UIManager();
     if (!win) {
         if (auto* popup = manager ? manager->OpenPopup<LosePopup>(0, false) : nullptr) popup->Init(false);

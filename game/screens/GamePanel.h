@@ -1,10 +1,11 @@
 #pragma once
 // The heads-up display of a run: level number, the chest keys held and picked up, the fever gauge,
 // the versus display against a made-up opponent, the run's coin counter, the progress bar, the
-// tower's height line, two "keep touching" hints and the home button. It also routes the end of a
+// tower's height line, two "keep touching" hints, the level's lesson lines and the home button. It also routes the end of a
 // level: the lose popup after a loss, the keys stored and the way home after a win.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace Quillo {
 class CircularFeverGauge;
+class LessonHints;
 class CurrencyCounter;
 class HUDKey;
 class LevelGaugeProgression;
@@ -73,6 +75,12 @@ public:
     engine::Ref<CurrencyCounter> m_currencyCounter;  // optional
     engine::Ref<::Quillo::UI::PushButton> m_homeBtn;
     engine::Ref<StackLineHUD> m_stackLineHUD;  // optional; it follows the tower by itself
+    // The lesson block: the level's authored hint lines, each the first time its element comes up.
+    engine::Ref<MoveAndFadeRectTransform> m_lessonHintFade;  // optional
+    engine::Ref<engine::ui::Text> m_lessonHintText;
+    float m_lessonHintSeconds = 3.0f;     // how long a line stays
+    float m_lessonHintMinSeconds = 1.5f;  // before the next due line may take its place
+    float m_lessonHintLead = 25.0f;       // track units before its element that a line shows
 
     // Run state, as shown.
     std::uint64_t currentCurrencyGained() const { return m_currentCurrencyGained; }
@@ -81,6 +89,11 @@ public:
     float tutorialFinisherTimer() const { return m_tutorialFinisherTimer; }
     // The current level's keys picked up so far.
     int m_keyCollectedInLevel() const;
+    // The lesson line shown now, empty when none.
+    const std::string& lessonHintShown() const { return m_lessonHintShown; }
+
+    GamePanel();
+    ~GamePanel() override;
 
     void Init() {}
     // Continues the lost run (the lose popup's revive).
@@ -114,6 +127,9 @@ private:
     void StartTutorialCountdown(bool finisher);
     engine::Routine TutorialCountdownCR(bool finisher);
     engine::Routine KeyCollectedCR();
+    void PrepareLessonHints();
+    void UpdateLessonHint();
+    void HideLessonHint(bool instant);
 
     std::uint64_t m_currentCurrencyGained = 0;
     std::array<int, 2> m_scores{0, 0};
@@ -123,6 +139,9 @@ private:
     float m_tutorialTimer = 0;
     float m_tutorialFinisherTimer = 0;
     engine::Subscription m_slideAreaSubscription;
+    std::unique_ptr<LessonHints> m_lessonHints;
+    std::string m_lessonHintShown;
+    float m_lessonHintTimer = 0;  // seconds the shown line has left
 
     // The made-up opponent: seconds until its next point, its pace factor, the run's time so far.
     float m_opponentTimer = 0;

@@ -12,7 +12,7 @@
 #include "game/core/ASceneManager.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/meta/BonusCard.h"
 #include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestBehaviour.h"

@@ -15,7 +15,7 @@
 #include "game/elements/RotatingTrapMovement.h"
 #include "game/elements/SpringTrap.h"
 #include "game/elements/TrapMovement.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "tests/support/GameHarness.h"
 

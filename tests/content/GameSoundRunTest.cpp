@@ -29,15 +29,20 @@ std::string RunGame(const engine::io::TempDir& dir, const std::string& options, 
 TEST(GameSound, AHeadlessLevelLogsTheSoundsItPlayed) {
     engine::io::TempDir dir;
     int status = -1;
-    const std::string log = RunGame(dir, "--autoplay --frames 1200", status);
+    const std::string log = RunGame(dir, "--autoplay --frames 4000", status);
     ASSERT_EQ(status, 0) << log;
-    const auto at = log.find("SoundManager - level 1 won: played ");
-    ASSERT_NE(at, std::string::npos) << log;
-    const std::string line = log.substr(at, log.find('\n', at) - at);
-    // Level 1 has coins and a colour portal, and enough animals and walls to fill the fever gauge;
-    // the mount runs all the way.
-    for (const char* role : {"footStep x", "collectRight x", "colorChange x", "fever x1"}) {
-        EXPECT_NE(line.find(role), std::string::npos) << line;
+    // Level 1 has coins and enough animals and a wall to fill the fever gauge, level 2 a colour
+    // portal; the mount runs all the way.
+    struct Level {
+        const char* line;
+        std::vector<const char*> roles;
+    };
+    for (const Level& level : {Level{"SoundManager - level 1 won: played ", {"footStep x", "collectRight x", "fever x1"}},
+                               Level{"SoundManager - level 2 won: played ", {"footStep x", "colorChange x"}}}) {
+        const auto at = log.find(level.line);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string line = log.substr(at, log.find('\n', at) - at);
+        for (const char* role : level.roles) EXPECT_NE(line.find(role), std::string::npos) << line;
     }
 }
 

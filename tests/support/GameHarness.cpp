@@ -16,7 +16,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameDatas.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/player/InputManager.h"
 #include "game/screens/ScreenPilot.h"
 

@@ -5,7 +5,8 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
-#include "game/player/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
 #include "tests/support/GameHarness.h"
 

@@ -60,8 +60,9 @@ TEST(AutoplayStats, TheCarefulBotPlaysLevelAfterLevelThroughTheScreens) {
 
 TEST(AutoplayStats, TheCarelessBotRevivesOnceThenSaysNoThanks) {
     engine::test::TempDir dir;
-    // Long enough for the losses to come after the screens of the early wins.
-    const nlohmann::json s = Autoplay(dir, "random", 7200);
+    // Long enough for the losses to come after the lessons, which steering at random may win, and the
+    // screens of the early wins.
+    const nlohmann::json s = Autoplay(dir, "random", 12000);
     ASSERT_TRUE(s.contains("runs"));
     EXPECT_TRUE(Has(s["panelsOpened"], ".LosePopup"));
     int revived = 0, declined = 0, revivedFirst = -1, declinedAt = -1;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
@@ -11,6 +13,8 @@
 #include "game/core/RunFeed.h"
 #include "game/core/RunnerLevel.h"
 #include "game/elements/CollectibleKey.h"
+#include "game/level/LevelGenerationManager.h"
+#include "game/level/LevelInfo.h"
 #include "game/meta/HUDKey.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
@@ -301,6 +305,53 @@ TEST(GamePanel, WithoutANoTouchCountdownATouchCancelsTheHintForGood) {
     events.InjectPointerUp(0, f.Centre());
     f.h.Seconds(5.0);
     EXPECT_FALSE(hud->m_tutorialFade->IsVisible());
+}
+
+TEST(GamePanel, LessonLinesShowAtTheStartAndAheadOfTheirElementEachForItsMoment) {
+    HudFixture f(false);
+    RunnerLevel* level = f.gm().level();
+    ASSERT_NE(level, nullptr);
+    // The line about the element class that first comes up farthest down the track.
+    std::string farClass;
+    float far = -1;
+    for (const char* c : {"BaseAnimal", "DestructibleObjectBase", "WallGPE", "ColorPortal", "CollectibleKey", "Trap"}) {
+        const float d = level->levelGenerationManager->FirstElementDistance(c);
+        if (d > far) std::tie(farClass, far) = std::pair(std::string(c), d);
+    }
+    const float start = level->player()->splineDist();
+    ASSERT_GT(far, start + 60.0f) << "an element well down the track";
+    auto info = std::make_shared<LevelInfo>(*level->currentLevelInfo);
+    info->hints = {{"", "DRAG TO STEER"}, {"", "THEN THIS"}, {farClass, "FAR AHEAD"}, {"Portal", "NOT HERE"}};
+    level->currentLevelInfo = info;
+    f.StartRun();
+
+    GamePanel* hud = f.hud();
+    MoveAndFadeRectTransform* block = hud->m_lessonHintFade.get();
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->IsVisible());
+    EXPECT_EQ(hud->m_lessonHintText->text(), "DRAG TO STEER");
+    // The second start line waits for the first one's moment, then stays its time.
+    f.h.Seconds(0.2);
+    EXPECT_EQ(hud->lessonHintShown(), "DRAG TO STEER");
+    f.h.Seconds(hud->m_lessonHintMinSeconds);
+    EXPECT_EQ(hud->m_lessonHintText->text(), "THEN THIS");
+    f.h.Seconds(hud->m_lessonHintSeconds + 0.2);
+    EXPECT_FALSE(block->IsVisible()) << "a line goes after its time";
+    EXPECT_EQ(hud->lessonHintShown(), "");
+
+    // Nothing until the runner nears that element.
+    level->player()->SetSplineDist(far - hud->m_lessonHintLead - 1.0f);
+    f.h.Seconds(0.2);
+    EXPECT_EQ(hud->lessonHintShown(), "");
+    level->player()->SetSplineDist(far - hud->m_lessonHintLead + 0.5f);
+    f.h.Frames(2);
+    EXPECT_EQ(hud->lessonHintShown(), "FAR AHEAD");
+    EXPECT_TRUE(block->IsVisible());
+
+    // A line still up at the finisher leaves with the run hint.
+    RunnerLevel::onReachFinisher.Raise();
+    f.h.Frames(1);
+    EXPECT_EQ(hud->lessonHintShown(), "");
 }
 
 TEST(GamePanel, BackGoesHomeOnlyWhenTheHomeButtonCouldBePressed) {

@@ -119,3 +119,47 @@ TEST(LevelData, OutOfRangeAuthoredValuesAreReportedAndReplaced) {
     EXPECT_EQ(log.Count("levels/odd.json: patterns[2].roadTorsionAngle: 1e+30 is out of range [-90, 90]; 90 is used"), 1);
     EXPECT_EQ(level->totalLength, 60.0f);
 }
+
+// The lesson flag and the hint lines are optional: a level without them is an ordinary level, and a
+// bad line is reported with its key and left out while the good ones stay.
+TEST(LevelData, LessonFlagAndHintLines) {
+    LevelLibrary library("/nonexistent");
+    library.Provide("p", std::make_shared<LevelPattern>());
+    struct Case {
+        const char* fields;
+        bool lesson;
+        std::vector<std::pair<std::string, std::string>> hints;  // element, text
+        const char* error;                                        // expected log line, or empty
+    };
+    const std::string tooLong = R"("hints": [{"text": ")" + std::string(LevelInfo::kMaxHintLength + 1, 'A') + R"("}])";
+    const std::vector<Case> cases = {
+        {"", false, {}, ""},
+        {R"("lesson": true, "hints": [{"text": "DRAG TO STEER"}, {"element": "Trap", "text": "MIND THE TRAP"}])",
+         true,
+         {{"", "DRAG TO STEER"}, {"Trap", "MIND THE TRAP"}},
+         ""},
+        {R"("lesson": "yes")", false, {}, "hints.json: lesson: expected"},
+        {R"("hints": {"text": "A"})", false, {}, "hints.json: hints: expected a list"},
+        {R"("hints": [{"element": "Trap"}, {"text": "KEPT"}])", false, {{"", "KEPT"}}, "hints.json: hints[0].text: missing"},
+        {R"("hints": [{"text": ""}])", false, {}, "hints.json: hints[0].text: empty"},
+        {R"("hints": [{"text": 3}])", false, {}, "hints.json: hints[0].text: expected a string"},
+        {R"("hints": ["JUMP"])", false, {}, "hints.json: hints[0]: expected an object"},
+        {R"("hints": [{"text": "A", "element": "../x"}])", false, {}, "hints.json: hints[0].element: \"../x\" is not"},
+        {R"("hints": [{"text": "A", "at": 3}])", false, {{"", "A"}}, "hints.json: hints[0].at"},
+        {tooLong.c_str(), false, {}, "hints.json: hints[0].text: longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        engine::LogCapture log;
+        const std::string text = std::string(R"({"patterns": [{"pattern": "p"}])") + (*c.fields ? ", " : "") + c.fields + "}";
+        auto level = library.ParseLevel(text, "levels/hints.json", "hints");
+        ASSERT_NE(level, nullptr) << "a bad lesson field never costs the level";
+        EXPECT_EQ(level->patterns.size(), 1u);
+        EXPECT_EQ(level->lesson, c.lesson);
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& h : level->hints) got.emplace_back(h.element, h.text);
+        EXPECT_EQ(got, c.hints);
+        if (*c.error) EXPECT_TRUE(log.Contains(c.error)) << "expected: " << c.error;
+        else EXPECT_EQ(log.Count("hints.json"), 0);
+    }
+}
