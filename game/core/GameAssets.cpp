@@ -14,6 +14,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/core/GameManager.h"
 
 namespace Quillo {
 
@@ -28,7 +29,7 @@ int GameAssets::themeIndex() const {
     const int selected = config ? config->theme.selectedTheme : -1;
     if (selected != -1) return selected;
     const int perTheme = config ? config->theme.levelCountBeforeNewTheme : 1;
-    const int done = datas ? datas->totalLevelDoneCount() : 0;
+    const int done = GameManager::LevelsDoneShown(datas);
     return (perTheme > 0 ? done / perTheme : 0) % static_cast<int>(themes.size());
 }
 

@@ -57,6 +57,11 @@ void GameManager::SetTargetLevelAndLoadLevel() {
     StartCoroutine(LoadLevelRoutine(index));
 }
 
+int GameManager::LevelsDoneShown(const GameDatas* datas) {
+    if (s_sessionLevel >= 0) return s_sessionLevel;
+    return datas ? datas->totalLevelDoneCount() : 0;
+}
+
 int GameManager::PostGameBase(int levelCount) const {
     const GameConfig* config = ApplicationManager::config();
     const int s = config ? config->progression.onBoardingGameLevelToSkipCount : 0;

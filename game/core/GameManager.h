@@ -15,6 +15,7 @@ namespace Quillo {
 
 class Level;
 class RunnerLevel;
+class GameDatas;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -40,6 +41,9 @@ public:
     // one after a win; the saved progress itself is left to the usual rules. -1 returns to it.
     static void SetSessionLevel(int index) { s_sessionLevel = index; }
     static int sessionLevel() { return s_sessionLevel; }
+    // The levels the screens and the theme count as done: the saved count, or under a session level
+    // the levels before it, so the number shown and the look match the level being played.
+    static int LevelsDoneShown(const GameDatas* datas);
     void LoadLevelWithIndex(int index);
     void StartGame();
     void Revive();

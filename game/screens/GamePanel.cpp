@@ -107,7 +107,7 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
     if (delay != 0) co_await engine::WaitForSeconds(delay);
 
     const GameDatas* data = gameData();
-    const int levelNumber = (data ? data->totalLevelDoneCount() : 0) + 1;
+    const int levelNumber = GameManager::LevelsDoneShown(data) + 1;
     if (m_levelText) m_levelText->SetText("LEVEL " + std::to_string(levelNumber));
     // The bar runs from this level to the next.
     if (ObjectActive(m_levelGaugeProgression.get())) {

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameDatas.h"
+#include "game/core/GameManager.h"
 #include "game/ui/UITweens.h"
 
 namespace {
@@ -25,7 +26,7 @@ bool LevelProgressionContainer::CheckLayout(bool faultyPart, bool& reported, con
 
 void LevelProgressionContainer::UpdateProgress() {
     const Quillo::GameDatas* datas = Quillo::ApplicationManager::datas();
-    UpdateProgress(datas ? datas->totalLevelDoneCount() : 0);
+    UpdateProgress(Quillo::GameManager::LevelsDoneShown(datas));
 }
 
 void LevelProgressionContainer::UpdateProgress(int levelsDone) {

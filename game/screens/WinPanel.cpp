@@ -116,7 +116,7 @@ void WinPanel::Init() {
     if (UIManager()) UIManager()->ShowTopCanvas<MoneyTopCanvas>();
     GameDatas* datas = gameData();
     const GameConfig& config = Config();
-    if (m_levelText) m_levelText->SetText("LEVEL " + std::to_string(datas ? datas->totalLevelDoneCount() : 0));
+    if (m_levelText) m_levelText->SetText("LEVEL " + std::to_string(GameManager::LevelsDoneShown(datas)));
     const float veil = FreeMultiplyOnOffer() ? 0.0f : 1.0f;
     for (auto& group : m_RVMultiplierInnerBlackVeilArray) {
         if (group) group->SetAlpha(veil);

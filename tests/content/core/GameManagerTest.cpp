@@ -106,6 +106,13 @@ TEST(GameManager, SessionLevelStartsThereReplaysLossesAndMovesOnAfterWins) {
     // The saved progress only counts the wins; it does not jump to the tester's level.
     EXPECT_EQ(f.h.datas().levelProgression(), 0);
     EXPECT_EQ(f.h.datas().totalLevelDoneCount(), 2);
+    // The screens and the theme follow the session's count of levels, not the saved one: five
+    // moves on past the list's end, as the saved count does after the whole list.
+    EXPECT_EQ(GameManager::LevelsDoneShown(&f.h.datas()), 5);
+    GameManager::SetSessionLevel(7);
+    EXPECT_EQ(GameManager::LevelsDoneShown(&f.h.datas()), 7);
+    GameManager::SetSessionLevel(-1);
+    EXPECT_EQ(GameManager::LevelsDoneShown(&f.h.datas()), 2);
 }
 
 TEST(GameManager, RecordingAWinDependsOnWhichLevelWasPlayed) {
