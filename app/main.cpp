@@ -45,6 +45,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/RewardLog.h"
 #include "game/player/AutoPlayer.h"
+#include "game/meta/ShopPanel.h"
+#include "game/meta/ShopTabBtn.h"
+#include "game/screens/MainPanel.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
@@ -72,6 +75,7 @@ struct Options {
     bool virtualClock = false;
     int tourFrames = 0;
     float renderScale = 0.75f;
+    std::optional<long long> shopTab;  // from 1
 };
 
 double Median(std::vector<double> v) {
@@ -151,6 +155,27 @@ bool MenuInteractive() {
     return false;
 }
 
+// --shop: presses the home screen's shop button once the menu answers, then the tab asked for, the
+// way a player gets there. Returns the next step (2 when done).
+int StepTowardShopTab(int step, int tabIndex) {
+    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    auto* ui = scene ? scene->UI() : nullptr;
+    if (!ui) return step;
+    using Quillo::Scene::MainScene::UI::ScreenPilot;
+    if (step == 0) {
+        auto* home = dynamic_cast<Quillo::Scene::MainScene::UI::MainPanel*>(ui->currentPanel());
+        return home && MenuInteractive() && ScreenPilot::Tap(home->m_shopBtn.get()) ? 1 : 0;
+    }
+    auto* shop = dynamic_cast<Quillo::Scene::MainScene::UI::ShopPanel*>(ui->currentPanel());
+    if (step != 1 || !shop || !shop->CanClick() || shop->isShowing()) return step;
+    if (shop->currentTabIndex() == tabIndex) return 2;
+    const auto& tabs = shop->tabBtns();
+    return static_cast<std::size_t>(tabIndex) < tabs.size() && tabs[static_cast<std::size_t>(tabIndex)] &&
+                   ScreenPilot::Tap(tabs[static_cast<std::size_t>(tabIndex)]->m_pushBtn.get())
+               ? 2
+               : 1;
+}
+
 // What the statistics report about the game, read before the world goes.
 struct GameFacts {
     int levelIndex = -1;
@@ -162,6 +187,12 @@ struct GameFacts {
     std::uint64_t softCurrency = 0;
     std::vector<Quillo::RewardLog::Payout> payouts;
     std::vector<Quillo::RewardLog::Item> items;
+    std::vector<Quillo::RewardLog::Purchase> purchases;
+    struct Equipped {
+        int type = 0, index = -1;
+        std::string name;
+    };
+    std::vector<Equipped> equipped;
 };
 
 GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> panelsOpened) {
@@ -172,7 +203,15 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
         if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
     }
-    if (const Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) f.softCurrency = datas->softCurrency();
+    if (Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) {
+        f.softCurrency = datas->softCurrency();
+        const auto& saved = datas->unlockableContentDataArray();
+        for (std::size_t t = 0; t < saved.size(); ++t) {
+            const auto* content = datas->GetCurrentUnlockableContent(static_cast<Quillo::UnlockableContentType>(t));
+            f.equipped.push_back({static_cast<int>(t), saved[t].currentUnlockableContentID, content ? content->name : ""});
+        }
+    }
+    f.purchases = Quillo::RewardLog::purchases();
     f.payouts = Quillo::RewardLog::payouts();
     f.items = Quillo::RewardLog::items();
     if (bot) {
@@ -267,6 +306,18 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
     j["payoutTotal"] = total;
     j["itemsUnlocked"] = std::move(items);
     j["softCurrency"] = facts.softCurrency;
+    // What the shop sold (the payouts less these account for the balance) and what is worn at exit.
+    auto purchases = nlohmann::ordered_json::array();
+    std::uint64_t spent = 0;
+    for (const auto& p : facts.purchases) {
+        purchases.push_back({{"name", p.name}, {"type", static_cast<int>(p.type)}, {"index", p.index}, {"price", p.price}, {"round", p.round}});
+        spent += p.price;
+    }
+    j["shopPurchases"] = std::move(purchases);
+    j["shopSpent"] = spent;
+    auto equipped = nlohmann::ordered_json::array();
+    for (const auto& e : facts.equipped) equipped.push_back({{"type", e.type}, {"index", e.index}, {"name", e.name}});
+    j["equipped"] = std::move(equipped);
     std::ofstream out(path);
     out << j.dump(2) << "\n";
     return static_cast<bool>(out);
@@ -301,6 +352,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
     cli.add_flag("--virtual-clock", opt.virtualClock,
                  "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
+    cli.add_option("--shop", opt.shopTab, "Open the shop on tab N (the first is 1) once the home screen answers, by its buttons")
+        ->check(Quillo::Cli::WholeNumberFrom(1));
     cli.add_option("--tour", opt.tourFrames, "Show every level in turn for this many frames each, then quit")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
@@ -354,6 +407,10 @@ int main(int argc, char** argv) {
         }
         Quillo::GameManager::SetSessionLevel(index);
     }
+    if (opt.shopTab && *opt.shopTab > static_cast<long long>(content.assets->unlockableContentInfoArray.size())) {
+        std::cerr << "quillo: --shop: there are " << content.assets->unlockableContentInfoArray.size() << " tabs\n";
+        return 2;
+    }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     std::vector<std::string> panelsOpened;
@@ -388,6 +445,7 @@ int main(int argc, char** argv) {
     engine::FrameProfile::SetEnabled(measuring && !useRenderer);
     auto lastSwap = std::chrono::steady_clock::now();
     int tourLevel = -1, tourShown = 0;
+    int shopStep = opt.shopTab ? 0 : 2;
     // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time
     // unless asked for the virtual one.
     const double fixedDelta = opt.headless || opt.virtualClock ? 1.0 / 60.0 : 0.0;
@@ -445,6 +503,7 @@ int main(int argc, char** argv) {
             }
         }
         lastSwap = t1;
+        if (shopStep < 2) shopStep = StepTowardShopTab(shopStep, static_cast<int>(*opt.shopTab - 1));
         if (opt.tourFrames > 0) {
             // A tour: each level in turn, shown for a while, then the next; quits after the last.
             Quillo::GameManager* gm = Quillo::GameManager::Instance();

@@ -7,6 +7,7 @@
 #include "content/ui/LosePopupLayout.h"
 #include "content/ui/MainPanelLayout.h"
 #include "content/ui/RewardLayouts.h"
+#include "content/ui/ShopPanelLayout.h"
 #include "content/ui/UIBuild.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/AnimationCurve.h"
@@ -25,6 +26,7 @@
 #include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/ShopPanel.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LosePopup.h"
@@ -178,6 +180,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     manager->m_panels.emplace_back(BuildWinPanel(panels));
     manager->m_panels.emplace_back(BuildChestRoomPanel(panels));
     manager->m_panels.emplace_back(BuildBonusCardsPanel(panels));
+    manager->m_panels.emplace_back(BuildShopPanel(panels));
 
     RectTransform* tops = FullScreen("TopCanvases", root);
     manager->m_topCanvases.emplace_back(BuildMoneyBar(tops));
