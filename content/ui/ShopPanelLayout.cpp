@@ -201,10 +201,10 @@ ShopPreviewContainer* BuildPreviewRig(ShopPanel& panel, engine::RenderTexturePtr
     rig->fxPreviewOffset = {0.75f, 0.0f, 0.0f};
 
     // Hats close on the head, outfits the whole body, effects on their stand.
-    rig->camTargetTfmArray.emplace_back(Viewpoint(r, "ViewHat", {0, 2.05f, 2.3f}, {0, 1.55f, 0}));
+    rig->camTargetTfmArray.emplace_back(Viewpoint(r, "ViewHat", {0, 2.1f, 2.9f}, {0, 1.62f, 0}));
     rig->camTargetTfmArray.emplace_back(Viewpoint(r, "ViewOutfit", {0, 1.4f, 3.7f}, {0, 0.9f, 0}));
     const float fxX = kStandSpacing * 3.0f;
-    rig->camTargetTfmArray.emplace_back(Viewpoint(r, "ViewEffect", {fxX, 2.4f, 3.6f}, {fxX, 0.55f, 0}));
+    rig->camTargetTfmArray.emplace_back(Viewpoint(r, "ViewEffect", {fxX, 1.7f, 2.7f}, {fxX, 0.55f, 0}));
     rig->camTweenDuration = 0.5f;
 
     engine::GameObject* camGo = engine::GameObject::Create("ShopPreviewCamera", r);
@@ -267,7 +267,7 @@ ShopPanel* BuildShopPanel(RectTransform* parent) {
     slide->horizontalOnly = false;
     panel->m_slideAreaPreview = slide;
     panel->m_previewRotSensitivity = 36.0f;
-    panel->m_previewRotationSpeed = {0, 40, 0};
+    panel->m_previewRotationSpeed = {0, 25, 0};
     panel->m_shopPreviewContainer = BuildPreviewRig(*panel, target);
 
     // The tab bar.

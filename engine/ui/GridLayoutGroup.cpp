@@ -8,16 +8,7 @@
 
 namespace engine::ui {
 
-std::vector<RectTransform*> GridLayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
-    for (Transform* t : transform()->children()) {
-        GameObject* go = t->gameObject();
-        if (!go->activeSelf()) continue;
-        auto* rt = go->GetComponent<RectTransform>();
-        if (rt && !LayoutUtility::IsIgnored(rt)) out.push_back(rt);
-    }
-    return out;
-}
+std::vector<RectTransform*> GridLayoutGroup::Children() const { return LayoutUtility::LaidOutChildren(transform()); }
 
 glm::vec2 GridLayoutGroup::CellPosition(int index) const {
     const int cols = std::max(1, columns);

@@ -1,5 +1,6 @@
 // The built game played by its bot from a fresh save: every coin on the balance comes from a payout
-// the statistics list, and the save written at exit holds that balance and the items won.
+// the statistics list, less what the shop sold, and the save written at exit holds that balance and
+// the items won or bought.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,7 +51,17 @@ TEST(AutoplayRewards, TheBalanceIsTheSumOfThePayoutsAndTheSaveHoldsIt) {
     EXPECT_TRUE(afterScreens) << "a chest room or a bonus-card round paid out";
     const auto balance = j["softCurrency"].get<std::uint64_t>();
     EXPECT_GT(balance, 0u);
-    EXPECT_EQ(balance, j["payoutTotal"].get<std::uint64_t>());
+    // The shop's sales are the only spending.
+    std::uint64_t spent = 0;
+    for (const auto& p : j["shopPurchases"]) spent += p["price"].get<std::uint64_t>();
+    EXPECT_EQ(spent, j["shopSpent"].get<std::uint64_t>());
+    EXPECT_EQ(balance, j["payoutTotal"].get<std::uint64_t>() - spent);
+    // The bot went shopping between levels, and what it bought last of a type is what it wears.
+    ASSERT_FALSE(j["shopPurchases"].empty()) << ReadAll(log);
+    const auto& last = j["shopPurchases"].back();
+    bool worn = false;
+    for (const auto& e : j["equipped"]) worn |= e["type"] == last["type"] && e["index"] == last["index"];
+    EXPECT_TRUE(worn) << last.dump();
 
     engine::io::Paths::SetDataDirOverride(data);
     const Quillo::GameDatas::SavedDatas saved = Quillo::GameDatas::SavedDatas::LoadDatas();
