@@ -14,7 +14,7 @@
 #include "game/ui/AUITopCanvas.h"
 #include "game/ui/MenuNavigation.h"
 #include "tests/game/ui/UiSceneFixture.h"
-#include "tests/support/KeyPress.h"
+#include "tests/game/ui/KeyPress.h"
 
 namespace Quillo::test::nav {
 
