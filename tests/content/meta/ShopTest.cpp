@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
@@ -23,6 +28,7 @@
 #include "game/meta/ShopTabBtn.h"
 #include "game/meta/SkinBtn.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SlideArea.h"
 #include "game/player/WornContent.h"
 #include "game/screens/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
@@ -303,6 +309,36 @@ TEST(Shop, PagesSplitTheGridAndTheArrowsWrap) {
     EXPECT_EQ(shop->currentPageIndex(), 0) << "past the last page, the first";
     shop->OnClickLeftArrow();
     EXPECT_EQ(shop->currentPageIndex(), 1) << "before the first page, the last";
+}
+
+// A drag on the picture turns the model with the finger and holds the automatic turn until a while
+// after it ends; the back key leaves the shop for the home screen.
+TEST(Shop, ADragTurnsThePreviewAndHoldsTheAutomaticTurn) {
+    ShopFixture f;
+    ShopPanel* shop = f.OpenShop();
+    engine::Transform* turn = shop->currentRotTfm()->transform();
+    auto turnedSince = [&](const glm::quat& from) { return glm::degrees(glm::angle(glm::inverse(from) * turn->localRotation())); };
+    auto& events = engine::ui::EventSystem::Get();
+    engine::ui::UISystem::Get().UpdateCanvases();
+    const glm::vec2 at = shop->m_slideAreaPreview->rectTransform()->GetScreenRect().center();
+    events.InjectPointerDown(7, at);
+    f.h.Frames(1);
+    glm::quat before = turn->localRotation();
+    events.InjectPointerMove(7, at + glm::vec2(120, 0));
+    f.h.Frames(2);
+    EXPECT_GT(turnedSince(before), 10.0f) << "the model follows the drag";
+    before = turn->localRotation();
+    f.h.Frames(30);
+    EXPECT_NEAR(turnedSince(before), 0.0f, 1e-3f) << "a finger held still holds the model still";
+    events.InjectPointerUp(7, at + glm::vec2(120, 0));
+    f.h.Seconds(shop->m_autoRotDelay - 0.5);
+    EXPECT_NEAR(turnedSince(before), 0.0f, 1e-3f) << "the automatic turn waits after a drag";
+    f.h.Seconds(1.5);
+    EXPECT_GT(turnedSince(before), 5.0f) << "then it resumes";
+
+    f.ui()->Back();
+    f.h.Seconds(1.0);
+    EXPECT_EQ(f.ui()->currentPanel(), f.home());
 }
 
 }  // namespace Quillo::test::shop
