@@ -180,7 +180,7 @@ void BreakableWallTrap::BreakWall() {
     // Bricks burst once; a later call finds them already flying.
     if (m_broken) return;
     m_broken = true;
-    RunFeed::onPlayerScore.Raise();
+    RunFeed::PlayerScored();
     if (engine::GameObject* bloc = m_blocCollider.get()) bloc->SetActive(false);
     bool first = true;
     for (const engine::Ref<engine::Rigidbody>& ref : m_partRBList) {
@@ -189,9 +189,9 @@ void BreakableWallTrap::BreakWall() {
         rb->SetIsKinematic(false);
         rb->SetUseGravity(true);
         rb->SetDetectCollisions(true);
-        rb->AddForce({engine::Random::Range(breakWallForceMin.x, breakWallForceMax.x),
-                      engine::Random::Range(breakWallForceMin.y, breakWallForceMax.y),
-                      engine::Random::Range(breakWallForceMin.z, breakWallForceMax.z)});
+        rb->AddForce({engine::CosmeticRandom().Range(breakWallForceMin.x, breakWallForceMax.x),
+                      engine::CosmeticRandom().Range(breakWallForceMin.y, breakWallForceMax.y),
+                      engine::CosmeticRandom().Range(breakWallForceMin.z, breakWallForceMax.z)});
         auto shrink = engine::Tweens::DOScale(rb->transform(), 0.0f, first ? 0.52f : 0.5f).SetDelay(2.0f);
         if (first) shrink.OnComplete([this] { Destroy(gameObject()); });
         first = false;

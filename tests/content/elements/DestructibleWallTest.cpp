@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/core/RunFeed.h"
 #include "game/elements/DestructibleBehavior.h"
 #include "game/elements/DestructibleObjectBase.h"
 #include "tests/content/elements/WallFixture.h"
@@ -87,9 +88,14 @@ TEST(DestructibleWall, ATowerAsHeavyAsTheWallShattersIt) {
             startHeights.push_back(p->transform()->position().y);
         }
     });
+    int gains = 0, points = 0;
+    const engine::Subscription gain = Quillo::RunFeed::onFeverGain.Subscribe([&] { ++gains; });
+    const engine::Subscription point = Quillo::RunFeed::onPlayerScore.Subscribe([&] { ++points; });
     f.gm().StartGame();
     ASSERT_TRUE(f.RunUntil([&] { return w.broken(); }, 3.0));
 
+    EXPECT_EQ(gains, 1) << "a wall broken is a step of fever";
+    EXPECT_EQ(points, 1);
     EXPECT_GT(pieces.size(), 1u);
     EXPECT_FALSE(f.stack().m_hasLost);
     EXPECT_EQ(f.tower().size(), 2u);
@@ -102,16 +108,17 @@ TEST(DestructibleWall, ATowerAsHeavyAsTheWallShattersIt) {
     EXPECT_FALSE(label) << "the label is gone";
     EXPECT_EQ(w.behavior->GetComponent<engine::Collider>(), nullptr) << "its collider is gone";
     EXPECT_EQ(f.gm().gameState(), State::InGame);
-    // The pieces fly: thrown up, spinning, under gravity.
-    int risen = 0;
+    // The pieces fly: thrown up, spinning, under gravity. How the wall breaks is drawn at random, and
+    // low pieces meet the road: taken together they have risen.
+    float rise = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         ASSERT_TRUE(pieces[i]);
         const auto* rb = pieces[i]->GetComponent<engine::Rigidbody>();
         EXPECT_FALSE(rb->isKinematic());
         EXPECT_TRUE(rb->useGravity());
-        risen += pieces[i]->transform()->position().y > startHeights[i] + 0.5f ? 1 : 0;
+        rise += pieces[i]->transform()->position().y - startHeights[i];
     }
-    EXPECT_GT(risen, static_cast<int>(pieces.size()) / 2);
+    EXPECT_GT(rise / static_cast<float>(pieces.size()), 0.3f);
     // Cleared away two seconds after the break.
     f.h.Seconds(1.9);
     for (const auto& p : pieces) EXPECT_FALSE(p);
