@@ -199,7 +199,10 @@ void ScreenPilot::OnMainPanel(MainPanel& panel) {
         // Decided once per visit of the home screen.
         const GameDatas* datas = ApplicationManager::datas();
         m_homePlanned = true;
-        m_visitShop = datas && datas->HasShopPurchaseAvailable() && m_random.value() < shopVisitShare;
+        const bool affordable = datas && datas->HasShopPurchaseAvailable();
+        // Now and then, and never passed by more than twice running.
+        m_visitShop = affordable && (m_random.value() < shopVisitShare || m_shopVisitsPassed >= 2);
+        if (affordable) m_shopVisitsPassed = m_visitShop ? 0 : m_shopVisitsPassed + 1;
         m_boughtThisVisit = false;
     }
     if (!Ready(&panel)) return;

@@ -7,7 +7,7 @@
 // multiplier at a seeded random moment of the cursor's sweep, or no thanks on some wins), opens
 // chests in the chest room (taking the offer of more keys), picks a bonus card, gets it and the other
 // cards offered, and claims what the item-unlock popup offers. Now and then, on the home screen with
-// enough coins for a random unlock, it visits the shop first: buys one (which equips it) on a tab it
+// enough coins for a random unlock (at the latest on the third such visit), it visits the shop first: buys one (which equips it) on a tab it
 // can afford, and goes back home.
 //
 //   go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
@@ -91,6 +91,7 @@ private:
     bool m_homePlanned = false;
     bool m_visitShop = false;
     bool m_boughtThisVisit = false;
+    int m_shopVisitsPassed = 0;
 };
 
 }  // namespace Quillo::Scene::MainScene::UI
