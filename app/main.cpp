@@ -44,6 +44,9 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/RewardLog.h"
+#include "game/meta/GDPRPopup.h"
+#include "game/meta/OfflineEarningPopup.h"
+#include "game/meta/RatingPopup.h"
 #include "game/player/AutoPlayer.h"
 #include "game/meta/ShopPanel.h"
 #include "game/meta/ShopTabBtn.h"
@@ -76,6 +79,7 @@ struct Options {
     int tourFrames = 0;
     float renderScale = 0.75f;
     std::optional<long long> shopTab;  // from 1
+    std::string popup;  // opened over the home screen once it can be used
 };
 
 double Median(std::vector<double> v) {
@@ -174,6 +178,31 @@ int StepTowardShopTab(int step, int tabIndex) {
                    ScreenPilot::Tap(tabs[static_cast<std::size_t>(tabIndex)]->m_pushBtn.get())
                ? 2
                : 1;
+}
+
+// --popup: the named popup over the home screen, opened as its caller would open it. The offline
+// earnings have no caller in this build: they show a sample gain. False when nothing has that name.
+bool OpenNamedPopup(const std::string& request) {
+    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    Quillo::UI::AUIManager* ui = scene ? scene->UI() : nullptr;
+    if (!ui) return false;
+    const std::string name = request.substr(0, request.find(':'));
+    const bool rateStep = request.ends_with(":rate");
+    for (const auto& [type, popup] : ui->popups()) {
+        const std::string full = Quillo::UI::FullClassName(type);
+        if (full != name && !full.ends_with("." + name)) continue;
+        if (auto* oe = dynamic_cast<Quillo::Scene::MainScene::UI::OfflineEarningPopup*>(popup.get())) oe->SetValue(1500);
+        ui->OpenPopup(popup.get());
+        if (auto* rating = dynamic_cast<Quillo::Scene::MainScene::UI::RatingPopup*>(popup.get()); rating && rateStep) {
+            rating->OpenRatePanel();
+        }
+        return true;
+    }
+    if (auto* gdpr = ui->GetComponentInChildren<Quillo::UI::GDPRPopup>(true); gdpr && name == "GDPRPopup") {
+        gdpr->gameObject()->SetActive(true);
+        return true;
+    }
+    return false;
 }
 
 // What the statistics report about the game, read before the world goes.
@@ -354,6 +383,9 @@ int main(int argc, char** argv) {
                  "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
     cli.add_option("--shop", opt.shopTab, "Open the shop on tab N (the first is 1) once the home screen answers, by its buttons")
         ->check(Quillo::Cli::WholeNumberFrom(1));
+    cli.add_option("--popup", opt.popup,
+                   "Open this popup (by class, e.g. SettingsPopup; RatingPopup:rate for its second step) over the home "
+                   "screen once it can be used");
     cli.add_option("--tour", opt.tourFrames, "Show every level in turn for this many frames each, then quit")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
@@ -446,6 +478,7 @@ int main(int argc, char** argv) {
     auto lastSwap = std::chrono::steady_clock::now();
     int tourLevel = -1, tourShown = 0;
     int shopStep = opt.shopTab ? 0 : 2;
+    bool popupOpened = false;
     // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time
     // unless asked for the virtual one.
     const double fixedDelta = opt.headless || opt.virtualClock ? 1.0 / 60.0 : 0.0;
@@ -504,6 +537,14 @@ int main(int argc, char** argv) {
         }
         lastSwap = t1;
         if (shopStep < 2) shopStep = StepTowardShopTab(shopStep, static_cast<int>(*opt.shopTab - 1));
+        if (!opt.popup.empty() && !popupOpened && MenuInteractive()) {
+            popupOpened = true;
+            if (!OpenNamedPopup(opt.popup)) {
+                std::cerr << "quillo: no popup named " << opt.popup << "\n";
+                world.Quit();
+                return 2;
+            }
+        }
         if (opt.tourFrames > 0) {
             // A tour: each level in turn, shown for a while, then the next; quits after the last.
             Quillo::GameManager* gm = Quillo::GameManager::Instance();

@@ -35,6 +35,7 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/SoundBank.h"
 #include "game/presentation/SoundManager.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"
 
@@ -188,8 +189,7 @@ void Character::SetNewPlayerAnimal(engine::GameObject* obj, bool isFirstInGame) 
 
 void Character::ColorPortalTaken(int newColorIndex) {
     SetColorIndex(newColorIndex);
-    const ThemeProfile* theme = CurrentTheme();
-    const ColorPreset* preset = theme ? theme->Preset(newColorIndex) : nullptr;
+    const ColorPreset* preset = Quillo::ThemeManager::CurrentPreset(newColorIndex);
     if (engine::ParticleSystem* fx = m_colorChangeParticleSystem.get()) {
         if (preset) {
             fx->startColor = preset->mainColor;
@@ -205,8 +205,7 @@ void Character::ColorPortalTaken(int newColorIndex) {
 void Character::SetColorIndex(int newColorIndex) {
     if (static_cast<int>(m_colorIndex) == newColorIndex) return;
     m_colorIndex = static_cast<Quillo::GameColors>(newColorIndex);
-    const ThemeProfile* theme = CurrentTheme();
-    if (const ColorPreset* preset = theme ? theme->Preset(newColorIndex) : nullptr) {
+    if (const ColorPreset* preset = Quillo::ThemeManager::CurrentPreset(newColorIndex)) {
         ChangeColor(*preset, m_changeColorDuration);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/player/SlideArea.h"
 #include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/ShopPanel.h"
+#include "game/meta/SettingsPopup.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LevelProgressionContainer.h"
 #include "game/ui/AUIManager.h"
@@ -235,7 +236,7 @@ void MainPanel::OnClickShopBtn() {
 
 void MainPanel::OnClickSettingsBtn() {
     if (!CanClick()) return;
-    engine::Log::Info("MainPanel - the settings popup is not in this build: nothing opens");
+    if (auto* manager = UIManager()) manager->OpenPopup<SettingsPopup>(0, false);
 }
 
 }  // namespace Quillo::Scene::MainScene::UI
