@@ -53,6 +53,7 @@
 #include "game/screens/MainPanel.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/AUIPopup.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/ClassName.h"
 #include "game/ui/PushButton.h"
@@ -139,22 +140,25 @@ bool IsUnder(const engine::Transform* t, const engine::Transform* ancestor) {
     return false;
 }
 
-// The menu answers a player: a level is loaded, the game waits in the menu, and a press on the
-// current panel's first button reaches that button (no cover or fade in front of it).
+// The menu answers a player: a level is loaded, the game waits in the menu, and a press on a button
+// of what is in front (the open popup, such as the daily gift, or else the current panel) reaches
+// that button (no cover or fade in front of it).
 bool MenuInteractive() {
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     if (!gm || !gm->currentLevel() || gm->inLoading() || gm->gameState() != Quillo::GameManager::GameState::InMenu) return false;
     auto* scene = Quillo::ApplicationManager::currentSceneManager();
     auto* ui = scene ? scene->UI() : nullptr;
-    const Quillo::UI::AUIPanel* panel = ui ? ui->currentPanel() : nullptr;
-    if (!panel) return false;
-    for (Quillo::UI::PushButton* button : panel->GetComponentsInChildren<Quillo::UI::PushButton>()) {
+    if (!ui) return false;
+    const engine::Component* front = ui->activePopup();
+    if (!front) front = ui->currentPanel();
+    if (!front) return false;
+    for (Quillo::UI::PushButton* button : front->GetComponentsInChildren<Quillo::UI::PushButton>()) {
         if (!button->IsInteractable()) continue;
         auto* rect = button->GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
         const engine::ui::Rect r = rect->GetScreenRect();
         engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-        return hit && IsUnder(hit->transform(), button->transform());
+        if (hit && IsUnder(hit->transform(), button->transform())) return true;
     }
     return false;
 }

@@ -29,6 +29,11 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 void TweenManager::Add(const std::shared_ptr<TweenNode>& node) {
+    // Started from a component's code: it dies with that component unless given another link.
+    if (Object* starter = OwnerScope::Current()) {
+        node->owner = starter;
+        node->ownerBinds = true;
+    }
     (m_updating ? m_pending : m_nodes).push_back(node);
 }
 

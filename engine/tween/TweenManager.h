@@ -10,8 +10,9 @@
 // Guarantees:
 // - A tween created during Update first moves on the next Update; one killed during Update (also
 //   from inside its own callbacks) stops at once and is freed after the pass.
-// - A tween linked to an object (SetLink) is killed without touching its target once the object is
-//   destroyed; its setter never runs after that.
+// - A tween started from a component's code belongs to it; it is killed without touching its target
+//   once that component, the object given by SetLink instead, or the object it moves (SetTarget)
+//   is destroyed; its setter never runs after that.
 // - New tweens play at once and auto-kill on completion; the default ease is OutQuad (Linear for
 //   sequences, punches and shakes).
 // - No allocation per Update in steady state; results depend only on the inputs (and, for

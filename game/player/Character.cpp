@@ -222,7 +222,7 @@ void Character::ChangeColor(const ColorPreset& colorPreset, float duration) {
         seq.Append(ColorTo(m, MAIN_COLOR, colorPreset.mainColor, duration));
         seq.Join(ColorTo(m, SHADOW_COLOR, colorPreset.shadowColor, duration));
         seq.Join(ColorTo(m, SPECULAR_COLOR, colorPreset.specularColor, duration));
-        seq.SetLink(model->gameObject());
+        seq.SetTarget(model->gameObject());
     }
     seq.Play();
     m_colorChangeSequence = seq;
@@ -294,7 +294,6 @@ void Character::SetFever(bool v) {
     seq.OnComplete([self, v] {
         if (self && !v) self->m_fever = false;
     });
-    seq.SetLink(gameObject());
     seq.Play();
     m_feverTween = seq;
     if (engine::CapsuleCollider* c = m_feverCollider.get()) c->SetEnabled(v);
@@ -322,7 +321,6 @@ void Character::Highlight(bool fever) {
     if (m_highlightSequence && fever && m_highlightSequence.IsPlaying()) return;
     m_highlightSequence.Kill();
     m_highlightSequence = engine::Tweens::CreateSequence();
-    m_highlightSequence.SetLink(gameObject());
 }
 
 void Character::Kill() {
