@@ -48,6 +48,9 @@
 #include "game/meta/GDPRPopup.h"
 #include "game/meta/OfflineEarningPopup.h"
 #include "game/meta/RatingPopup.h"
+#include "game/meta/ShopPanel.h"
+#include "game/meta/ShopTabBtn.h"
+#include "game/screens/MainPanel.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPopup.h"
@@ -76,6 +79,7 @@ struct Options {
     bool virtualClock = false;
     int tourFrames = 0;
     float renderScale = 0.75f;
+    std::optional<long long> shopTab;  // from 1
     std::string popup;  // opened over the home screen once it can be used
 };
 
@@ -159,6 +163,27 @@ bool MenuInteractive() {
     return false;
 }
 
+// --shop: presses the home screen's shop button once the menu answers, then the tab asked for, the
+// way a player gets there. Returns the next step (2 when done).
+int StepTowardShopTab(int step, int tabIndex) {
+    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    auto* ui = scene ? scene->UI() : nullptr;
+    if (!ui) return step;
+    using Quillo::Scene::MainScene::UI::ScreenPilot;
+    if (step == 0) {
+        auto* home = dynamic_cast<Quillo::Scene::MainScene::UI::MainPanel*>(ui->currentPanel());
+        return home && MenuInteractive() && ScreenPilot::Tap(home->m_shopBtn.get()) ? 1 : 0;
+    }
+    auto* shop = dynamic_cast<Quillo::Scene::MainScene::UI::ShopPanel*>(ui->currentPanel());
+    if (step != 1 || !shop || !shop->CanClick() || shop->isShowing()) return step;
+    if (shop->currentTabIndex() == tabIndex) return 2;
+    const auto& tabs = shop->tabBtns();
+    return static_cast<std::size_t>(tabIndex) < tabs.size() && tabs[static_cast<std::size_t>(tabIndex)] &&
+                   ScreenPilot::Tap(tabs[static_cast<std::size_t>(tabIndex)]->m_pushBtn.get())
+               ? 2
+               : 1;
+}
+
 // --popup: the named popup over the home screen, opened as its caller would open it. The offline
 // earnings have no caller in this build: they show a sample gain. False when nothing has that name.
 bool OpenNamedPopup(const std::string& request) {
@@ -195,6 +220,12 @@ struct GameFacts {
     std::uint64_t softCurrency = 0;
     std::vector<Quillo::RewardLog::Payout> payouts;
     std::vector<Quillo::RewardLog::Item> items;
+    std::vector<Quillo::RewardLog::Purchase> purchases;
+    struct Equipped {
+        int type = 0, index = -1;
+        std::string name;
+    };
+    std::vector<Equipped> equipped;
 };
 
 GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> panelsOpened) {
@@ -205,7 +236,15 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
         if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
     }
-    if (const Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) f.softCurrency = datas->softCurrency();
+    if (Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) {
+        f.softCurrency = datas->softCurrency();
+        const auto& saved = datas->unlockableContentDataArray();
+        for (std::size_t t = 0; t < saved.size(); ++t) {
+            const auto* content = datas->GetCurrentUnlockableContent(static_cast<Quillo::UnlockableContentType>(t));
+            f.equipped.push_back({static_cast<int>(t), saved[t].currentUnlockableContentID, content ? content->name : ""});
+        }
+    }
+    f.purchases = Quillo::RewardLog::purchases();
     f.payouts = Quillo::RewardLog::payouts();
     f.items = Quillo::RewardLog::items();
     if (bot) {
@@ -300,6 +339,18 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
     j["payoutTotal"] = total;
     j["itemsUnlocked"] = std::move(items);
     j["softCurrency"] = facts.softCurrency;
+    // What the shop sold (the payouts less these account for the balance) and what is worn at exit.
+    auto purchases = nlohmann::ordered_json::array();
+    std::uint64_t spent = 0;
+    for (const auto& p : facts.purchases) {
+        purchases.push_back({{"name", p.name}, {"type", static_cast<int>(p.type)}, {"index", p.index}, {"price", p.price}, {"round", p.round}});
+        spent += p.price;
+    }
+    j["shopPurchases"] = std::move(purchases);
+    j["shopSpent"] = spent;
+    auto equipped = nlohmann::ordered_json::array();
+    for (const auto& e : facts.equipped) equipped.push_back({{"type", e.type}, {"index", e.index}, {"name", e.name}});
+    j["equipped"] = std::move(equipped);
     std::ofstream out(path);
     out << j.dump(2) << "\n";
     return static_cast<bool>(out);
@@ -334,6 +385,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
     cli.add_flag("--virtual-clock", opt.virtualClock,
                  "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
+    cli.add_option("--shop", opt.shopTab, "Open the shop on tab N (the first is 1) once the home screen answers, by its buttons")
+        ->check(Quillo::Cli::WholeNumberFrom(1));
     cli.add_option("--popup", opt.popup,
                    "Open this popup (by class, e.g. SettingsPopup; RatingPopup:rate for its second step) over the home "
                    "screen once it can be used");
@@ -390,6 +443,10 @@ int main(int argc, char** argv) {
         }
         Quillo::GameManager::SetSessionLevel(index);
     }
+    if (opt.shopTab && *opt.shopTab > static_cast<long long>(content.assets->unlockableContentInfoArray.size())) {
+        std::cerr << "quillo: --shop: there are " << content.assets->unlockableContentInfoArray.size() << " tabs\n";
+        return 2;
+    }
     content.RegisterScenes();
     engine::ui::PlatformUiBridge::Install();
     std::vector<std::string> panelsOpened;
@@ -424,6 +481,7 @@ int main(int argc, char** argv) {
     engine::FrameProfile::SetEnabled(measuring && !useRenderer);
     auto lastSwap = std::chrono::steady_clock::now();
     int tourLevel = -1, tourShown = 0;
+    int shopStep = opt.shopTab ? 0 : 2;
     bool popupOpened = false;
     // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time
     // unless asked for the virtual one.
@@ -482,6 +540,7 @@ int main(int argc, char** argv) {
             }
         }
         lastSwap = t1;
+        if (shopStep < 2) shopStep = StepTowardShopTab(shopStep, static_cast<int>(*opt.shopTab - 1));
         if (!opt.popup.empty() && !popupOpened && MenuInteractive()) {
             popupOpened = true;
             if (!OpenNamedPopup(opt.popup)) {

@@ -48,11 +48,6 @@ Shot ShotFor(UnlockableContentInstantiationType kind, bool aura) {
     return Shot{{0, 1.0f, 0}, 1.02f, 25.0f};
 }
 
-void SetLayerRecursively(engine::Transform* t, int layer) {
-    t->gameObject()->SetLayer(layer);
-    for (engine::Transform* c : t->children()) SetLayerRecursively(c, layer);
-}
-
 // An effect on a still stall shows nothing of a trail: the emitter is swept across the frame over one
 // particle lifetime, as if the runner had just passed, and the particles are drawn a little larger
 // and denser than on the road so that they read at button size.
@@ -129,7 +124,7 @@ Stall Build(const UnlockableContent& content, UnlockableContentInstantiationType
         P::AddPart(root->transform(), "Medallion", P::SharedMesh(P::Shape::Cylinder, halfHeight * 0.92f, 0.05f, 0, 40),
                    P::SharedLitMaterial("IconMedallion", {0.16f, 0.18f, 0.36f, 1.0f}), lookAt - glm::vec3(0, 0, 1.2f), {90, 0, 0});
     }
-    SetLayerRecursively(root->transform(), layer);
+    root->SetLayerRecursively(layer);
     Prewarm(model);
 
     engine::GameObject* camGo = engine::GameObject::Create("IconCamera", root->transform());

@@ -9,6 +9,7 @@
 #include "content/ui/MenuPopupsLayout.h"
 #include "content/ui/SettingsPopupLayout.h"
 #include "content/ui/RewardLayouts.h"
+#include "content/ui/ShopPanelLayout.h"
 #include "content/ui/UIBuild.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/AnimationCurve.h"
@@ -28,6 +29,7 @@
 #include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/ShopPanel.h"
 #include "game/meta/LeaveGamePopup.h"
 #include "game/meta/NetworkAlertPopup.h"
 #include "game/meta/OfflineEarningNotificationPopup.h"
@@ -195,6 +197,7 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     manager->m_panels.emplace_back(BuildWinPanel(panels));
     manager->m_panels.emplace_back(BuildChestRoomPanel(panels));
     manager->m_panels.emplace_back(BuildBonusCardsPanel(panels));
+    manager->m_panels.emplace_back(BuildShopPanel(panels));
 
     RectTransform* tops = FullScreen("TopCanvases", root);
     manager->m_topCanvases.emplace_back(BuildMoneyBar(tops));

@@ -45,6 +45,11 @@ bool GameObject::activeInHierarchy() const {
     return p ? p->gameObject()->activeInHierarchy() : true;
 }
 
+void GameObject::SetLayerRecursively(int layer) {
+    m_layer = layer;
+    for (Transform* child : m_transform.children()) child->gameObject()->SetLayerRecursively(layer);
+}
+
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

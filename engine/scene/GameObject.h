@@ -34,6 +34,8 @@ public:
 
     int layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
+    // This object and everything under it (what a camera that sees one layer shows whole).
+    void SetLayerRecursively(int layer);
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }

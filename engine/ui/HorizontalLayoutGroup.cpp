@@ -8,16 +8,7 @@
 
 namespace engine::ui {
 
-std::vector<RectTransform*> HorizontalLayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
-    for (Transform* t : transform()->children()) {
-        GameObject* go = t->gameObject();
-        if (!go->activeSelf()) continue;
-        auto* rt = go->GetComponent<RectTransform>();
-        if (rt && !LayoutUtility::IsIgnored(rt)) out.push_back(rt);
-    }
-    return out;
-}
+std::vector<RectTransform*> HorizontalLayoutGroup::Children() const { return LayoutUtility::LaidOutChildren(transform()); }
 
 HorizontalLayoutGroup::Sizes HorizontalLayoutGroup::ChildSizes(const RectTransform* child, Axis axis) const {
     const bool horizontal = axis == Axis::Horizontal;

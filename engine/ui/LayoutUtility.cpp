@@ -55,4 +55,15 @@ bool LayoutUtility::IsIgnored(const RectTransform* rect) {
     return false;
 }
 
+std::vector<RectTransform*> LayoutUtility::LaidOutChildren(const Transform* parent) {
+    std::vector<RectTransform*> out;
+    for (Transform* t : parent->children()) {
+        GameObject* go = t->gameObject();
+        if (!go->activeSelf()) continue;
+        auto* rt = go->GetComponent<RectTransform>();
+        if (rt && !IsIgnored(rt)) out.push_back(rt);
+    }
+    return out;
+}
+
 }  // namespace engine::ui

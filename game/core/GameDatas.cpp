@@ -674,7 +674,8 @@ bool GameDatas::HasShopPurchaseAvailable(UnlockableContentType type) const {
     const auto price = [](int p) { return static_cast<std::uint64_t>(p < 0 ? 0 : p); };
     if (balance >= price(info->classicBuyPrice) && RandomUnlockableContentRemainingCount(type) > 0) return true;
     if (balance < price(info->firstBuyPrice)) return false;
-    return GetUnlockableContentSaveArray(type).size() < 2;
+    // The first-buy price only counts while there is something left to buy.
+    return GetUnlockableContentSaveArray(type).size() < 2 && RandomUnlockableContentRemainingCount(type) > 0;
 }
 
 bool GameDatas::HasShopPurchaseAvailable() const {

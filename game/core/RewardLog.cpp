@@ -27,6 +27,17 @@ void RewardLog::RecordItem(Source source, const UnlockableContent* content, int 
     s_items.push_back({source, content->unlockableContentType, index, content->name, LevelsDone(), s_rounds});
 }
 
+void RewardLog::RecordPurchase(const UnlockableContent* content, int index, std::uint64_t price) {
+    if (!content) return;
+    s_purchases.push_back({content->unlockableContentType, index, content->name, price, s_rounds});
+}
+
+std::uint64_t RewardLog::Spent() {
+    std::uint64_t sum = 0;
+    for (const Purchase& p : s_purchases) sum += p.price;
+    return sum;
+}
+
 std::uint64_t RewardLog::Total() {
     std::uint64_t sum = 0;
     for (const Payout& p : s_payouts) sum += p.amount;
@@ -39,6 +50,7 @@ const char* RewardLog::Name(Source source) {
         case Source::Chest: return "chest";
         case Source::BonusCard: return "card";
         case Source::DailyGift: return "dailyGift";
+        case Source::Shop: return "shop";
     }
     return "";
 }
@@ -46,6 +58,7 @@ const char* RewardLog::Name(Source source) {
 void RewardLog::Clear() {
     s_payouts.clear();
     s_items.clear();
+    s_purchases.clear();
     s_rounds = 0;
 }
 

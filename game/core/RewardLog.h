@@ -1,7 +1,7 @@
 #pragma once
-// Every reward the screens grant after a win, in the order granted: soft-currency payouts (paid
-// through the application manager, the only writer of balances) and items unlocked. A run's report
-// lists them, and their sum accounts for the balance.
+// Every reward the screens grant, in the order granted: soft-currency payouts (paid through the
+// application manager, the only writer of balances) and items unlocked, and what the shop sold. A
+// run's report lists them: the payouts less the purchases account for the balance.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace Quillo {
 
 class RewardLog {
 public:
-    enum class Source { WinPanel, Chest, BonusCard, DailyGift };
+    enum class Source { WinPanel, Chest, BonusCard, DailyGift, Shop };
 
     struct Payout {
         Source source = Source::WinPanel;
@@ -31,12 +31,26 @@ public:
         int round = 0;
     };
 
+    // A random unlock bought in the shop: what it cost and what it gave.
+    struct Purchase {
+        UnlockableContentType type = UnlockableContentType::TYPE1;
+        int index = -1;
+        std::string name;
+        std::uint64_t price = 0;
+        int round = 0;
+    };
+
     // Adds `amount` to the soft-currency balance and records it.
     static void Pay(Source source, std::uint64_t amount, int multiplier = 1);
     // Records an item the player has just unlocked.
     static void RecordItem(Source source, const UnlockableContent* content, int index);
 
+    // Records a purchase whose price has just been taken from the balance.
+    static void RecordPurchase(const UnlockableContent* content, int index, std::uint64_t price);
+
     static const std::vector<Payout>& payouts() { return s_payouts; }
+    static const std::vector<Purchase>& purchases() { return s_purchases; }
+    static std::uint64_t Spent();
     static const std::vector<Item>& items() { return s_items; }
     static std::uint64_t Total();
     // Win panel payouts so far.
@@ -47,6 +61,7 @@ public:
 private:
     static inline std::vector<Payout> s_payouts;
     static inline std::vector<Item> s_items;
+    static inline std::vector<Purchase> s_purchases;
     static inline int s_rounds = 0;
 };
 

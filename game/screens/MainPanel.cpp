@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/SlideArea.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/ShopPanel.h"
 #include "game/meta/SettingsPopup.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LevelProgressionContainer.h"
@@ -57,6 +58,10 @@ void MainPanel::Awake() {
     if (m_startBtn) subscriptions += m_startBtn->onClick.Subscribe([this] { OnClickStartBtn(); });
     if (m_shopBtn) subscriptions += m_shopBtn->onClick.Subscribe([this] { OnClickShopBtn(); });
     if (m_settingsBtn) subscriptions += m_settingsBtn->onClick.Subscribe([this] { OnClickSettingsBtn(); });
+    // Coins won on the home screen (the daily gift) can make a purchase affordable.
+    subscriptions += ApplicationManager::onSoftChange.Subscribe([this](std::uint64_t) {
+        if (gameObject()->activeInHierarchy()) UpdateNotifications();
+    });
     // A run started without this panel (the level check, a test) still puts the menu away for the HUD.
     subscriptions += GameManager::onLevelStart.Subscribe([this] {
         if (!gameObject()->activeInHierarchy() || isHiding()) return;
@@ -226,7 +231,7 @@ void MainPanel::OnClickStartBtn() {
 
 void MainPanel::OnClickShopBtn() {
     if (!CanClick()) return;
-    engine::Log::Info("MainPanel - the shop is not in this build: nothing opens");
+    if (auto* manager = UIManager()) manager->OpenPanel<ShopPanel>(0, false, true, false, false, true);
 }
 
 void MainPanel::OnClickSettingsBtn() {

@@ -18,6 +18,10 @@
 #include "game/meta/ChestBehaviour.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/ShopPanel.h"
+#include "game/meta/ShopTabBtn.h"
+#include "game/meta/SkinBtn.h"
+#include "game/core/GameDatas.h"
 #include "game/screens/LosePopup.h"
 #include "game/screens/MainPanel.h"
 #include "game/screens/RewardGaugeMultiplier.h"
@@ -99,6 +103,11 @@ void ScreenPilot::Update() {
     m_winPlanFor = nullptr;
     if (auto* panel = dynamic_cast<MainPanel*>(current)) {
         OnMainPanel(*panel);
+        return;
+    }
+    m_homePlanned = false;
+    if (auto* shop = dynamic_cast<ShopPanel*>(current)) {
+        OnShop(*shop);
     } else if (auto* room = dynamic_cast<ChestRoomPanel*>(current)) {
         OnChestRoom(*room);
     } else if (auto* cards = dynamic_cast<BonusCardsPanel*>(current)) {
@@ -186,9 +195,47 @@ void ScreenPilot::OnMainPanel(MainPanel& panel) {
         Ready(nullptr);
         return;
     }
-    if (panel.m_useSlideAreaToStart || !Ready(&panel)) return;
+    if (!m_homePlanned) {
+        // Decided once per visit of the home screen.
+        const GameDatas* datas = ApplicationManager::datas();
+        m_homePlanned = true;
+        const bool affordable = datas && datas->HasShopPurchaseAvailable();
+        // Now and then, and never passed by more than twice running.
+        m_visitShop = affordable && (m_random.value() < shopVisitShare || m_shopVisitsPassed >= 2);
+        if (affordable) m_shopVisitsPassed = m_visitShop ? 0 : m_shopVisitsPassed + 1;
+        m_boughtThisVisit = false;
+    }
+    if (!Ready(&panel)) return;
+    if (m_visitShop && TapFirst({panel.m_shopBtn.get()})) {
+        m_visitShop = false;
+        return;
+    }
+    if (panel.m_useSlideAreaToStart) return;
     if (Tap(panel.m_startBtn.get())) ++m_presses;
     Ready(nullptr);
+}
+
+void ScreenPilot::OnShop(ShopPanel& shop) {
+    if (!shop.CanClick() || shop.isShowing() || shop.isHiding() || !Ready(&shop)) return;
+    for (const auto& button : shop.skinBtns()) {
+        if (button && button->unlocking()) return;
+    }
+    const GameDatas* datas = ApplicationManager::datas();
+    if (!m_boughtThisVisit && datas) {
+        if (TapFirst({shop.m_randomBuyBtn.get()})) {
+            m_boughtThisVisit = true;
+            return;
+        }
+        // Another tab may hold what the coins can buy.
+        for (const auto& tab : shop.tabBtns()) {
+            if (tab && tab->typeIndex() != shop.currentTabIndex() &&
+                datas->HasShopPurchaseAvailable(static_cast<UnlockableContentType>(tab->typeIndex())) &&
+                TapFirst({tab->m_pushBtn.get()})) {
+                return;
+            }
+        }
+    }
+    TapFirst({shop.m_homeBtn.get()});
 }
 
 void ScreenPilot::OnLosePopup(LosePopup& popup) {

@@ -6,7 +6,9 @@
 // on the bot's record how each lost run was left. After a win it collects on the win panel (the
 // multiplier at a seeded random moment of the cursor's sweep, or no thanks on some wins), opens
 // chests in the chest room (taking the offer of more keys), picks a bonus card, gets it and the other
-// cards offered, and claims what the item-unlock popup offers.
+// cards offered, and claims what the item-unlock popup offers. Now and then, on the home screen with
+// enough coins for a random unlock (at the latest on the third such visit), it visits the shop first: buys one (which equips it) on a tab it
+// can afford, and goes back home.
 //
 //   go->AddComponent<Quillo::Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
 #include <cstdint>
@@ -30,6 +32,7 @@ class ChestRoomPanel;
 class ItemUnlockPopup;
 class LosePopup;
 class MainPanel;
+class ShopPanel;
 class WinPanel;
 
 class ScreenPilot : public engine::Component {
@@ -45,6 +48,8 @@ public:
     engine::Ref<AutoPlayer> m_autoPlayer;
     // Share of the wins with a multiplier video on offer that the pilot declines.
     float noThanksShare = 0.25f;
+    // Share of the home-screen visits, with a purchase affordable, that go to the shop first.
+    float shopVisitShare = 0.5f;
 
     // The pilot's own draws, apart from the game's.
     void SetSeed(std::uint64_t seed) { m_random.InitState(seed); }
@@ -63,6 +68,7 @@ private:
     // True once the same screen has been ready for pressDelay seconds.
     bool Ready(const void* screen);
     void OnMainPanel(MainPanel& panel);
+    void OnShop(ShopPanel& shop);
     void OnLosePopup(LosePopup& popup);
     void OnItemUnlockPopup(ItemUnlockPopup& popup);
     void OnWinPanel(WinPanel& panel);
@@ -81,6 +87,11 @@ private:
     bool m_winDeclines = false;
     float m_sweepWait = 0;
     double m_sweepSince = -1;
+    // The plan for the home screen on show: visit the shop first or not; and the visit's purchase.
+    bool m_homePlanned = false;
+    bool m_visitShop = false;
+    bool m_boughtThisVisit = false;
+    int m_shopVisitsPassed = 0;
 };
 
 }  // namespace Quillo::Scene::MainScene::UI

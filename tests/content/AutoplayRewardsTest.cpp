@@ -1,5 +1,6 @@
 // The built game played by its bot from a fresh save: every coin on the balance comes from a payout
-// the statistics list, and the save written at exit holds that balance and the items won.
+// the statistics list, less what the shop sold, and the save written at exit holds that balance and
+// the items won or bought.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,7 +51,11 @@ TEST(AutoplayRewards, TheBalanceIsTheSumOfThePayoutsAndTheSaveHoldsIt) {
     EXPECT_TRUE(afterScreens) << "a chest room or a bonus-card round paid out";
     const auto balance = j["softCurrency"].get<std::uint64_t>();
     EXPECT_GT(balance, 0u);
-    EXPECT_EQ(balance, j["payoutTotal"].get<std::uint64_t>());
+    // The shop's sales are the only spending.
+    std::uint64_t spent = 0;
+    for (const auto& p : j["shopPurchases"]) spent += p["price"].get<std::uint64_t>();
+    EXPECT_EQ(spent, j["shopSpent"].get<std::uint64_t>());
+    EXPECT_EQ(balance, j["payoutTotal"].get<std::uint64_t>() - spent);
 
     engine::io::Paths::SetDataDirOverride(data);
     const Quillo::GameDatas::SavedDatas saved = Quillo::GameDatas::SavedDatas::LoadDatas();
@@ -59,4 +64,38 @@ TEST(AutoplayRewards, TheBalanceIsTheSumOfThePayoutsAndTheSaveHoldsIt) {
     std::size_t unlocked = 0;
     for (const auto& type : saved.unlockableContentDataList) unlocked += type.unlockedContentList.size() - 1;
     EXPECT_EQ(unlocked, j["itemsUnlocked"].size()) << "every item won is in the save, beyond the three given at start";
+}
+
+// A player with coins to spend: the bot goes shopping from the home screen, pays for what it buys,
+// and the last item it bought of a type is the one worn and saved.
+TEST(AutoplayRewards, WithCoinsToSpendTheBotBuysInTheShopAndWearsIt) {
+    engine::io::TempDir dir;
+    const std::string stats = (dir.path() / "stats.json").string();
+    const std::string log = (dir.path() / "run.log").string();
+    const std::string data = (dir.path() / "data").string();
+    constexpr std::uint64_t kStart = 3000;
+    engine::io::Paths::SetDataDirOverride(data);
+    Quillo::GameDatas::SavedDatas start;
+    start.softCurrency = kStart;
+    ASSERT_TRUE(Quillo::GameDatas::SavedDatas::SaveDatas(start));
+    engine::io::Paths::ClearDataDirOverride();
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" QUILLO_BINARY
+                                "' --headless --autoplay --seed 3 --frames 7200 --data-dir '" + data + "' --stats '" + stats +
+                                "' > '" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(log);
+    const auto j = nlohmann::json::parse(ReadAll(stats));
+
+    ASSERT_FALSE(j["shopPurchases"].empty()) << j["softCurrency"] << " " << j["panelsOpened"].dump();
+    EXPECT_EQ(j["softCurrency"].get<std::uint64_t>(), kStart + j["payoutTotal"].get<std::uint64_t>() - j["shopSpent"].get<std::uint64_t>());
+    const auto& last = j["shopPurchases"].back();
+    bool worn = false;
+    for (const auto& e : j["equipped"]) worn |= e["type"] == last["type"] && e["index"] == last["index"];
+    EXPECT_TRUE(worn) << last.dump();
+    engine::io::Paths::SetDataDirOverride(data);
+    const Quillo::GameDatas::SavedDatas saved = Quillo::GameDatas::SavedDatas::LoadDatas();
+    engine::io::Paths::ClearDataDirOverride();
+    const auto type = last["type"].get<std::size_t>();
+    ASSERT_LT(type, saved.unlockableContentDataList.size());
+    EXPECT_EQ(saved.unlockableContentDataList[type].currentUnlockableContentID, last["index"].get<int>());
 }

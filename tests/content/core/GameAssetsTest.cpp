@@ -113,6 +113,13 @@ TEST(GameAssets, AffordableRandomPurchase) {
     }
 }
 
+TEST(GameAssets, NoPurchaseIsAffordableWhenNothingIsOnSale) {
+    // One owned and only an RV item besides: fewer than two owned, yet nothing to buy.
+    ContentFixture f({ClaimType::Shop, ClaimType::RV});
+    f.d().SetSoftCurrency(1000);
+    EXPECT_FALSE(f.d().HasShopPurchaseAvailable(T1));
+}
+
 TEST(GameAssets, ElementTemplatesByClassName) {
     engine::TemplateRegistry::Get().Register("PortalTemplate", [](engine::GameObject&) {}, "Quillo.Portal");
     GameAssets a;

@@ -1,5 +1,5 @@
 // The home screen in the booted game: what it shows from the saved data, the world strip, the ways
-// to start a run (driven by real pointer events) and what its shop and settings buttons do for now.
+// to start a run (driven by real pointer events), and the badge on its shop button.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -173,18 +173,6 @@ TEST(MainPanel, WithTheStartButtonATapStartsTheRunAndASlideDoesNot) {
     EXPECT_EQ(f.gm().gameState(), State::InGame);
 }
 
-TEST(MainPanel, ShopOpensNothingYetAndSaysWhy) {
-    ScreensFixture f;
-    auto* panel = f.panel();
-    engine::LogCapture log;
-    f.Tap(panel->m_shopBtn.get());
-    f.h.Seconds(0.5);
-    EXPECT_EQ(log.Count("MainPanel - the shop is not in this build"), 1);
-    EXPECT_EQ(log.ErrorCount(), 0);
-    EXPECT_EQ(f.ui()->currentPanel(), panel);
-    EXPECT_EQ(f.ui()->activePopup(), nullptr);
-    EXPECT_EQ(f.gm().gameState(), State::InMenu);
-}
 
 }  // namespace Quillo::test::mainpanel
 
