@@ -48,7 +48,7 @@
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
-#include "game/ui/ClassName.h"
+#include "game/utils/ClassName.h"
 #include "game/ui/PushButton.h"
 
 namespace {
@@ -170,7 +170,7 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     f.levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
     if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
-        if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
+        if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::Utils::FullClassName(ui->currentPanel()->GetType());
     }
     if (const Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) f.softCurrency = datas->softCurrency();
     f.payouts = Quillo::RewardLog::payouts();
@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
     engine::ui::PlatformUiBridge::Install();
     std::vector<std::string> panelsOpened;
     engine::Subscription shownSubscription = Quillo::UI::AUIManager::onScreenShown.Subscribe(
-        [&panelsOpened](std::type_index type) { panelsOpened.push_back(Quillo::UI::FullClassName(type)); });
+        [&panelsOpened](std::type_index type) { panelsOpened.push_back(Quillo::Utils::FullClassName(type)); });
     // Nothing is shown: build no draw lists.
     if (!useRenderer) engine::RenderSystem::Get().enabled = false;
     world.LoadSceneImmediate("InitScene");

@@ -41,9 +41,19 @@ foreach(folder IN LISTS engineOnlyFolders)
   endforeach()
 endforeach()
 
-# quillo_layer_checks(): a ctest case proving the roots hold, run against the real compile commands.
+# quillo_layer_checks(): ctest cases proving the roots hold (run against the real compile commands) and that
+# the game's folders include each other without a cycle.
 function(quillo_layer_checks)
   add_test(NAME Layers.WrongIncludesFailToCompile
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake)
-  set_tests_properties(Layers.WrongIncludesFailToCompile PROPERTIES LABELS layers TIMEOUT 300)
+  # The game's folders use each other's headers in one direction only.
+  add_test(NAME Layers.GameFoldersHaveNoIncludeCycle
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-include-cycles ${PROJECT_SOURCE_DIR}/game)
+  # The same check on a two-folder cycle, so it cannot pass by seeing nothing.
+  add_test(NAME Layers.IncludeCycleCheckFindsACycle
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-include-cycles ${PROJECT_SOURCE_DIR}/tests/layers/cycle/game)
+  set_tests_properties(Layers.IncludeCycleCheckFindsACycle PROPERTIES
+    PASS_REGULAR_EXPRESSION "include each other in a cycle.*elements/Element.h -> track/Piece.h")
+  set_tests_properties(Layers.WrongIncludesFailToCompile Layers.GameFoldersHaveNoIncludeCycle
+    Layers.IncludeCycleCheckFindsACycle PROPERTIES LABELS layers TIMEOUT 300)
 endfunction()

@@ -44,8 +44,8 @@
 #include "game/player/AnimalStackPart.h"
 #include "game/player/BaseAnimal.h"
 #include "game/track/BezierSpline.h"
-#include "game/track/Platform.h"
-#include "game/track/Slope.h"
+#include "game/elements/Platform.h"
+#include "game/elements/Slope.h"
 #include "game/track/TrackProjection.h"
 
 namespace Quillo {

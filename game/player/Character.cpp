@@ -33,7 +33,7 @@
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/presentation/FXManager.h"
-#include "game/presentation/SoundBank.h"
+#include "game/core/SoundBank.h"
 #include "game/presentation/SoundManager.h"
 #include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"

@@ -4,7 +4,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 namespace Quillo {
 
