@@ -236,8 +236,10 @@ LevelRun CheckLevel(int index, bool randomSteering, unsigned seed) {
     progress.lastDailyGiftDate = static_cast<std::uint32_t>(std::time(nullptr));
     Quillo::GameDatas::SavedDatas::SaveDatas(progress);
     LevelRun result;
-    // The same movers' starts on every check of a level, so a result can be looked into.
+    // The same movers' starts and the same looks on every check of a level, whatever was checked
+    // before it, so a result can be looked into.
     engine::Random::InitState(seed + static_cast<unsigned>(index));
+    engine::CosmeticRandom().InitState(seed + static_cast<unsigned>(index));
     {
         Quillo::Content::GameContent content;
         engine::World world;

@@ -22,6 +22,11 @@ int RandomStream::Range(int min, int max) {
     return static_cast<int>(d(m_gen));
 }
 
+RandomStream& CosmeticRandom() {
+    static RandomStream stream(0xc05e71cULL);
+    return stream;
+}
+
 void Random::InitState(std::uint64_t seed) { Shared().InitState(seed); }
 std::mt19937_64& Random::generator() { return Shared().generator(); }
 float Random::value() { return Shared().value(); }

@@ -1,6 +1,6 @@
 #pragma once
 // Uniform random draws: floats in [min, max] with both ends included, integers in [min, max).
-// Random is the game's shared sequence; a RandomStream is a sequence of its own, for draws that must
+// Random is the gameplay's shared sequence; a RandomStream is a sequence of its own, for draws that must
 // not change what the shared sequence gives everyone else.
 #include <cstdint>
 #include <random>
@@ -30,5 +30,12 @@ public:
     static float value();  // [0, 1]
     static std::mt19937_64& generator();
 };
+
+// The sequence of the draws that only change how things look or sound while the game runs (which
+// footstep clip and how loud, shakes, debris, fragments, particles). A muted game or one without
+// particles draws fewer of them, and that must never move what Random gives the movers and rewards.
+// The looks a level draws once as it is built (scenery, brick shades, idle phases) stay on Random:
+// they come in a fixed order whatever the settings, before the movers draw their starts.
+RandomStream& CosmeticRandom();
 
 }  // namespace engine

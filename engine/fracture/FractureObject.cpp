@@ -74,7 +74,7 @@ void FractureObject::Cut() {
         Log::Warning("FractureObject - " + gameObject()->name() + " has a flat mesh: nothing to break into");
         return;
     }
-    const std::uint32_t s = seed != 0 ? seed : static_cast<std::uint32_t>(Random::Range(1, 0x7fffffff));
+    const std::uint32_t s = seed != 0 ? seed : static_cast<std::uint32_t>(CosmeticRandom().Range(1, 0x7fffffff));
     std::mt19937 rng(s);
     ConvexPiece::SliceSettings settings;
     settings.count = std::max(fragmentCount, 1);

@@ -15,7 +15,7 @@
 // - New tweens play at once and auto-kill on completion; the default ease is OutQuad (Linear for
 //   sequences, punches and shakes).
 // - No allocation per Update in steady state; results depend only on the inputs (and, for
-//   shakes, on engine::Random's seed).
+//   shakes, on engine::CosmeticRandom's state).
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -189,9 +189,9 @@ void BreakableWallTrap::BreakWall() {
         rb->SetIsKinematic(false);
         rb->SetUseGravity(true);
         rb->SetDetectCollisions(true);
-        rb->AddForce({engine::Random::Range(breakWallForceMin.x, breakWallForceMax.x),
-                      engine::Random::Range(breakWallForceMin.y, breakWallForceMax.y),
-                      engine::Random::Range(breakWallForceMin.z, breakWallForceMax.z)});
+        rb->AddForce({engine::CosmeticRandom().Range(breakWallForceMin.x, breakWallForceMax.x),
+                      engine::CosmeticRandom().Range(breakWallForceMin.y, breakWallForceMax.y),
+                      engine::CosmeticRandom().Range(breakWallForceMin.z, breakWallForceMax.z)});
         auto shrink = engine::Tweens::DOScale(rb->transform(), 0.0f, first ? 0.52f : 0.5f).SetDelay(2.0f);
         if (first) shrink.OnComplete([this] { Destroy(gameObject()); });
         first = false;

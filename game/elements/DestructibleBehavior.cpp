@@ -111,8 +111,8 @@ void DestructibleBehavior::Destruction() {
     if (!fracture) return;
 
     for (engine::FractureObject* fragment : fracture->fragments()) {
-        const glm::vec3 torque = glm::vec3(engine::Random::Range(-0.1f, 0.1f), engine::Random::Range(0.1f, 0.2f),
-                                           engine::Random::Range(0.2f, 0.3f)) *
+        const glm::vec3 torque = glm::vec3(engine::CosmeticRandom().Range(-0.1f, 0.1f), engine::CosmeticRandom().Range(0.1f, 0.2f),
+                                           engine::CosmeticRandom().Range(0.2f, 0.3f)) *
                                  17.0f;
         fragment->initializeOnlyOnRequest = true;
         fragment->demolishAtRuntime = true;

@@ -19,8 +19,8 @@ namespace {
 // A uniform point inside the unit sphere.
 glm::vec3 InsideUnitSphere() {
     for (;;) {
-        const glm::vec3 p(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
-                          engine::Random::Range(-1.0f, 1.0f));
+        const glm::vec3 p(engine::CosmeticRandom().Range(-1.0f, 1.0f), engine::CosmeticRandom().Range(-1.0f, 1.0f),
+                          engine::CosmeticRandom().Range(-1.0f, 1.0f));
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

@@ -56,7 +56,7 @@ void ChestBehaviour::Init(bool isBestReward, const UnlockableContent* skin) {
 void ChestBehaviour::CommonInit() {
     SetInteractable(true);
     m_revealed = false;
-    Play("idle", engine::Random::Range(0.0f, 1.0f));
+    Play("idle", engine::CosmeticRandom().Range(0.0f, 1.0f));
 }
 
 void ChestBehaviour::SetInteractable(bool interactable) {

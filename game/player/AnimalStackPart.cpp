@@ -184,9 +184,9 @@ void AnimalStackPart::ActivateRagdoll(bool WithForce) {
         glm::vec3 impulse(0.0f, 0.0f, -10.0f);
         if (WithForce) {
             // Drawn in this order, per body.
-            impulse.x = engine::Random::Range(-4.0f, 4.0f);
-            impulse.y = engine::Random::Range(1.0f, 3.0f);
-            impulse.z = engine::Random::Range(1.0f, 4.0f);
+            impulse.x = engine::CosmeticRandom().Range(-4.0f, 4.0f);
+            impulse.y = engine::CosmeticRandom().Range(1.0f, 3.0f);
+            impulse.z = engine::CosmeticRandom().Range(1.0f, 4.0f);
         }
         rb->AddForce(impulse, engine::ForceMode::Impulse);
     }

@@ -315,7 +315,7 @@ void Character::PlayCollectSound() {
 
 void Character::FootStep() {
     WithSounds([](Quillo::SoundManager& s, const Quillo::SoundBank& b) {
-        s.PlaySfxRandom(b.footStep, engine::Random::Range(0.3f, 0.5f));
+        s.PlaySfxRandom(b.footStep, engine::CosmeticRandom().Range(0.3f, 0.5f));
     });
 }
 

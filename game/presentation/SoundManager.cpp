@@ -128,7 +128,7 @@ void SoundManager::PlaySfx(const engine::AudioClip& clip, engine::AudioSource* s
 
 void SoundManager::PlaySfxRandom(const std::vector<Sfx>& sfx, float volume) {
     if (sfx.empty()) return;
-    PlaySfx(sfx[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sfx.size())))], volume);
+    PlaySfx(sfx[static_cast<std::size_t>(engine::CosmeticRandom().Range(0, static_cast<int>(sfx.size())))], volume);
 }
 
 void SoundManager::PlaySfxQueue(const Sfx& sfx, std::int32_t index, float min, float max) {

@@ -51,17 +51,17 @@ void UIParticleEffect::Stop(bool clear) {
 
 void UIParticleEffect::Launch(Bit& bit) {
     if (!bit.image) return;
-    const float angle = glm::radians(90.0f + engine::Random::Range(-m_spreadDegrees * 0.5f, m_spreadDegrees * 0.5f));
-    const float speed = engine::Random::Range(m_speed.x, m_speed.y);
+    const float angle = glm::radians(90.0f + engine::CosmeticRandom().Range(-m_spreadDegrees * 0.5f, m_spreadDegrees * 0.5f));
+    const float speed = engine::CosmeticRandom().Range(m_speed.x, m_speed.y);
     bit.position = glm::vec2(0.0f);
     bit.velocity = glm::vec2(std::cos(angle), std::sin(angle)) * speed;
     bit.age = 0;
-    bit.lifetime = std::max(0.05f, engine::Random::Range(m_lifetime.x, m_lifetime.y));
-    bit.size = engine::Random::Range(m_size.x, m_size.y);
-    bit.spin = engine::Random::Range(-m_spinDegrees, m_spinDegrees);
-    bit.angle = engine::Random::Range(0.0f, 360.0f);
+    bit.lifetime = std::max(0.05f, engine::CosmeticRandom().Range(m_lifetime.x, m_lifetime.y));
+    bit.size = engine::CosmeticRandom().Range(m_size.x, m_size.y);
+    bit.spin = engine::CosmeticRandom().Range(-m_spinDegrees, m_spinDegrees);
+    bit.angle = engine::CosmeticRandom().Range(0.0f, 360.0f);
     bit.color = m_colors.empty() ? engine::Color(1.0f)
-                                 : m_colors[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_colors.size())))];
+                                 : m_colors[static_cast<std::size_t>(engine::CosmeticRandom().Range(0, static_cast<int>(m_colors.size())))];
     bit.alive = true;
     bit.image->gameObject()->SetActive(true);
     Place(bit);

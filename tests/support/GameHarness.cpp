@@ -1,5 +1,6 @@
 #include "tests/support/GameHarness.h"
 
+#include "content/player/GameplayInput.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameDatas.h"
+#include "game/player/AutoPlayer.h"
+#include "game/player/InputManager.h"
+#include "game/screens/ScreenPilot.h"
 
 namespace Quillo::test {
 
@@ -46,6 +50,15 @@ void GameHarness::BootAndSettle(bool offerDailyGift) {
     for (int i = 0; i < 10 && !ApplicationManager::utcInitialized(); ++i) world.Step(1.0 / 60.0);
     // The home screen offers the gift once it has finished showing, well after these frames.
     if (!offerDailyGift) datas().UpdateLastDailyGiftDate();
+}
+
+AutoPlayer* GameHarness::AddBot() {
+    if (!InputControllers::InputManager::singleton) Content::BuildGameplayInput();
+    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
+    auto* bot = go->AddComponent<AutoPlayer>();
+    // The home screen's PLAY is pressed by the pilot, by its place on the screen.
+    go->AddComponent<Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+    return bot;
 }
 
 ApplicationManager& GameHarness::app() const { return *ApplicationManager::singleton(); }

@@ -12,6 +12,7 @@ class Component;
 }
 namespace Quillo {
 class ApplicationManager;
+class AutoPlayer;
 class GameDatas;
 }  // namespace Quillo
 
@@ -35,6 +36,10 @@ public:
 
     // A finger pressed and lifted at the centre of `target`'s rectangle, as a player taps a button.
     static void Tap(const engine::Component* target);
+
+    // The autoplay bot with the screen pilot that presses the screens' buttons for it, as
+    // `quillo --autoplay` plays.
+    static AutoPlayer* AddBot();
 
     ApplicationManager& app() const;
     GameDatas& datas() const { return *content.datas; }

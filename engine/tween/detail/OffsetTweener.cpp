@@ -16,8 +16,8 @@ int SwingCount(float duration, int vibrato) {
 }
 
 glm::vec3 RandomUnit() {
-    const float z = Random::Range(-1.0f, 1.0f);
-    const float a = Random::Range(0.0f, 2.0f * Mathf::PI);
+    const float z = CosmeticRandom().Range(-1.0f, 1.0f);
+    const float a = CosmeticRandom().Range(0.0f, 2.0f * Mathf::PI);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
@@ -38,7 +38,7 @@ glm::vec3 Masked(const glm::vec3& v, const glm::vec3& mask) {
 }
 
 glm::vec3 Turned(const glm::vec3& v, float maxDegrees, const glm::vec3& mask) {
-    const float degrees = Random::Range(-maxDegrees, maxDegrees);
+    const float degrees = CosmeticRandom().Range(-maxDegrees, maxDegrees);
     const glm::vec3 axis = glm::cross(v, RandomUnit());
     const float len = glm::length(axis);
     if (len < 1e-6f || degrees == 0.0f) return Masked(v, mask);

@@ -19,7 +19,7 @@ using OffsetPath = std::function<glm::vec3(float)>;
 OffsetPath PunchPath(const glm::vec3& punch, float duration, int vibrato, float elasticity);
 // Straight runs between random offsets that alternate roughly in direction, each turned up to
 // `randomness` degrees off the way back; sizes fade to zero when `fadeOut`. Axes with zero
-// strength stay still. Draws from engine::Random when called.
+// strength stay still. Draws from engine::CosmeticRandom when called.
 OffsetPath ShakePath(const glm::vec3& strength, float duration, int vibrato, float randomness, bool fadeOut);
 
 // Vectors move by the offset; rotations turn by it, read as Euler degrees in local space.

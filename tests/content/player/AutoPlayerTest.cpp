@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/player/GameplayInput.h"
-#include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunnerLevel.h"
 #include "game/player/AutoPlayer.h"
-#include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
-#include "game/screens/ScreenPilot.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;
@@ -18,11 +14,7 @@ using namespace Quillo;
 TEST(AutoPlayer, WinsTheFirstLevelSteeringOnlyByDrags) {
     test::GameHarness h;
     h.BootAndSettle();
-    if (!InputControllers::InputManager::singleton) Content::BuildGameplayInput();
-    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
-    auto* bot = go->AddComponent<AutoPlayer>();
-    // The home screen's PLAY is pressed by the pilot, by its place on the screen.
-    go->AddComponent<Scene::MainScene::UI::ScreenPilot>()->m_autoPlayer = bot;
+    AutoPlayer* bot = test::GameHarness::AddBot();
 
     float minX = 0, maxX = 0;
     int framesAgainstALimit = 0;

@@ -67,7 +67,7 @@ TEST_F(PunchShakeTest, PunchSwingsOutAndEndsExactlyAtStart) {
 }
 
 TEST_F(PunchShakeTest, ShakeMovesOnlyShakingAxesEndsAtStartAndRepeatsWithTheSeed) {
-    Random::InitState(42);
+    CosmeticRandom().InitState(42);
     const auto first = RunToEnd(Shake({1, 0.5f, 0}));
     EXPECT_EQ(value, start);
     float widest = 0;
@@ -78,7 +78,7 @@ TEST_F(PunchShakeTest, ShakeMovesOnlyShakingAxesEndsAtStartAndRepeatsWithTheSeed
     }
     EXPECT_GT(widest, 0.2f);
 
-    Random::InitState(42);
+    CosmeticRandom().InitState(42);
     value = start;
     EXPECT_EQ(RunToEnd(Shake({1, 0.5f, 0})), first);
 }
