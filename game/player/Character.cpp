@@ -237,7 +237,7 @@ void Character::SetFever(bool v) {
 
     engine::Sequence seq = engine::Tweens::CreateSequence();
     const float d = kFeverFadeDuration;
-    const auto add = [&seq, d](engine::Tween t) { seq.Insert(0.0f, t.SetEase(engine::Ease::OutSine)); };
+    const auto add = [&seq](engine::Tween t) { seq.Insert(0.0f, t.SetEase(engine::Ease::OutSine)); };
     seq.AppendInterval(d);
 
     engine::Renderer* model = m_model.get();
