@@ -134,8 +134,12 @@ void AttachCharacterAndStack(engine::GameObject& runner) {
         trigger->SetCenter({0.0f, height * 0.5f, 0.0f});
     }
     character->m_triggerCollider = trigger;
-    // A fever gathers animals from further away.
-    auto* fever = characterObject->AddComponent<engine::CapsuleCollider>();
+    // A fever gathers animals from further away. The wider reach sits on an untagged child: traps,
+    // death zones, portals and pickups meet only the runner's own capsule, while the runner's body
+    // still hears the animals the reach touches.
+    engine::GameObject* reach = engine::GameObject::Create("FeverReach", characterObject->transform());
+    reach->SetLayer(characterObject->layer());
+    auto* fever = reach->AddComponent<engine::CapsuleCollider>();
     fever->SetIsTrigger(true);
     fever->SetRadius(radius * 2.5f);
     fever->SetHeight(height * 1.5f);

@@ -180,7 +180,7 @@ void BreakableWallTrap::BreakWall() {
     // Bricks burst once; a later call finds them already flying.
     if (m_broken) return;
     m_broken = true;
-    RunFeed::onPlayerScore.Raise();
+    RunFeed::PlayerScored();
     if (engine::GameObject* bloc = m_blocCollider.get()) bloc->SetActive(false);
     bool first = true;
     for (const engine::Ref<engine::Rigidbody>& ref : m_partRBList) {

@@ -88,7 +88,7 @@ void DestructibleBehavior::TooLight(AnimalStackManager& stack) {
 
 void DestructibleBehavior::Destruction() {
     m_destroyed = true;
-    RunFeed::onPlayerScore.Raise();
+    RunFeed::PlayerScored();
     if (engine::TextMesh* label = m_textMesh.get()) {
         if (label->gameObject() == gameObject()) {
             Destroy(label);

@@ -101,8 +101,7 @@ void AnimalStackManager::AddAnimalToStack(AnimalStackPart* animalToAdd) {
     // The starting animals join before the run; only pickups on the way count toward a fever.
     const GameManager* gm = GameManager::Instance();
     if (gm && gm->gameState() == GameManager::GameState::InGame) {
-        RunFeed::onFeverGain.Raise();
-        RunFeed::onPlayerScore.Raise();
+        RunFeed::PlayerScored();
     }
 }
 

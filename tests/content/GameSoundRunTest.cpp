@@ -34,8 +34,11 @@ TEST(GameSound, AHeadlessLevelLogsTheSoundsItPlayed) {
     const auto at = log.find("SoundManager - level 1 won: played ");
     ASSERT_NE(at, std::string::npos) << log;
     const std::string line = log.substr(at, log.find('\n', at) - at);
-    // Level 1 has coins and a colour portal; the mount runs all the way.
-    for (const char* role : {"footStep x", "collectRight x", "colorChange x"}) EXPECT_NE(line.find(role), std::string::npos) << line;
+    // Level 1 has coins and a colour portal, and enough animals and walls to fill the fever gauge;
+    // the mount runs all the way.
+    for (const char* role : {"footStep x", "collectRight x", "colorChange x", "fever x1"}) {
+        EXPECT_NE(line.find(role), std::string::npos) << line;
+    }
 }
 
 TEST(GameSound, RecordAudioWritesTheMixToA16BitWav) {

@@ -9,7 +9,7 @@ using Quillo::test::StackFixture;
 
 namespace {
 
-TEST(RunFeed, OnlyAnimalsPickedUpDuringTheRunAreFeverGains) {
+TEST(RunFeed, AnimalsPickedUpDuringTheRunAreFeverGainsTheStartingOnesAreNot) {
     int gains = 0;
     engine::Subscription sub = RunFeed::onFeverGain.Subscribe([&] { ++gains; });
     StackFixture f;

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/core/RunFeed.h"
 #include "game/elements/DestructibleBehavior.h"
 #include "game/elements/DestructibleObjectBase.h"
 #include "tests/content/elements/WallFixture.h"
@@ -87,9 +88,14 @@ TEST(DestructibleWall, ATowerAsHeavyAsTheWallShattersIt) {
             startHeights.push_back(p->transform()->position().y);
         }
     });
+    int gains = 0, points = 0;
+    const engine::Subscription gain = Quillo::RunFeed::onFeverGain.Subscribe([&] { ++gains; });
+    const engine::Subscription point = Quillo::RunFeed::onPlayerScore.Subscribe([&] { ++points; });
     f.gm().StartGame();
     ASSERT_TRUE(f.RunUntil([&] { return w.broken(); }, 3.0));
 
+    EXPECT_EQ(gains, 1) << "a wall broken is a step of fever";
+    EXPECT_EQ(points, 1);
     EXPECT_GT(pieces.size(), 1u);
     EXPECT_FALSE(f.stack().m_hasLost);
     EXPECT_EQ(f.tower().size(), 2u);

@@ -134,15 +134,15 @@ TEST(GamePanel, CountToFillFeverGainsStartOneFeverThatDrainsAndEnds) {
     CircularFeverGauge* gauge = f.hud()->m_circularFeverGauge.get();
     ASSERT_NE(gauge, nullptr);
     const int count = static_cast<int>(f.h.content.config->game.countToFillFever);
-    ASSERT_EQ(count, 20);
-    EXPECT_FLOAT_EQ(gauge->feverIncreaseValue(), 1.0f / 20.0f);
+    ASSERT_GE(count, 2);
+    EXPECT_FLOAT_EQ(gauge->feverIncreaseValue(), 1.0f / static_cast<float>(count));
 
     Gains(count - 1);
     f.h.Seconds(1.0);
-    EXPECT_NEAR(gauge->fillAmount(), 0.95f, 1e-4f);
+    EXPECT_NEAR(gauge->fillAmount(), static_cast<float>(count - 1) / static_cast<float>(count), 1e-4f);
     EXPECT_FALSE(gauge->feverModeActive());
     Gains(1);
-    EXPECT_FALSE(gauge->feverModeActive()) << "the twentieth gain's fill is still on its way";
+    EXPECT_FALSE(gauge->feverModeActive()) << "the last gain's fill is still on its way";
     f.h.Seconds(gauge->m_fillTweenDuration + 0.1);
     ASSERT_TRUE(gauge->feverModeActive());
     EXPECT_EQ(log.events, std::vector<bool>{true});
@@ -157,7 +157,8 @@ TEST(GamePanel, CountToFillFeverGainsStartOneFeverThatDrainsAndEnds) {
     f.h.Seconds(feverDuration / 2 - 0.9);
     EXPECT_NEAR(gauge->fillAmount(), 0.5f, 0.03f) << "drains evenly over the fever";
     EXPECT_EQ(log.events, std::vector<bool>{true});
-    f.h.Seconds(feverDuration / 2 + 0.1);
+    // The fever started once the last fill reached 0.99, near the end of its tween.
+    f.h.Seconds(feverDuration / 2 + 0.25);
     EXPECT_FALSE(gauge->feverModeActive());
     EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.0f);
     EXPECT_EQ(log.events, (std::vector<bool>{true, false}));

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Haptics.h"
 #include "game/core/GameConfig.h"
+#include "game/elements/DeathZone.h"
 #include "game/presentation/SoundManager.h"
 #include "game/track/PlaneGenerator.h"
 #include "tests/content/stack/StackFixture.h"
@@ -132,6 +134,28 @@ TEST(Character, FeverLookFadesInAndOutOverHalfASecond) {
     // A second "off" after the fade-out changes nothing either.
     c.SetFever(false);
     EXPECT_FALSE(c.feverTween());
+}
+
+TEST(Character, AFeverGathersAnimalsFromFurtherAwayButMeetsTrapsOnlyWithTheRunner) {
+    // An animal and a death zone a little ahead, each well out of the runner's own reach to a side.
+    for (bool fever : {false, true}) {
+        SCOPED_TRACE(fever ? "fever" : "no fever");
+        StackFixture f;
+        f.gm().StartGame();
+        f.h.Frames(1);
+        f.character().SetFever(fever);
+        const engine::Transform& at = *f.character().transform();
+        const float side = 2.0f * f.runner().radius();
+        engine::GameObject* zone = engine::GameObject::Create("Zone", f.level().transform());
+        zone->transform()->SetPosition(at.position() + at.forward() * 4.0f - at.right() * side);
+        zone->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        zone->AddComponent<Quillo::DeathZone>();
+        f.Spawn(Animal::cat, at.position() + at.forward() * 4.0f + at.right() * side);
+        const std::size_t before = f.tower().size();
+        f.h.Seconds(0.5);
+        EXPECT_FALSE(f.runner().isDead());
+        EXPECT_EQ(f.tower().size(), before + (fever ? 1 : 0));
+    }
 }
 
 TEST(Character, ColourAndFeverReachTheNewMountAfterACrush) {
