@@ -44,9 +44,13 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/RewardLog.h"
+#include "game/meta/GDPRPopup.h"
+#include "game/meta/OfflineEarningPopup.h"
+#include "game/meta/RatingPopup.h"
 #include "game/player/AutoPlayer.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/AUIPopup.h"
 #include "game/ui/AUIPanel.h"
 #include "game/utils/ClassName.h"
 #include "game/ui/PushButton.h"
@@ -72,6 +76,7 @@ struct Options {
     bool virtualClock = false;
     int tourFrames = 0;
     float renderScale = 0.75f;
+    std::string popup;  // opened over the home screen once it can be used
 };
 
 double Median(std::vector<double> v) {
@@ -131,22 +136,50 @@ bool IsUnder(const engine::Transform* t, const engine::Transform* ancestor) {
     return false;
 }
 
-// The menu answers a player: a level is loaded, the game waits in the menu, and a press on the
-// current panel's first button reaches that button (no cover or fade in front of it).
+// The menu answers a player: a level is loaded, the game waits in the menu, and a press on a button
+// of what is in front (the open popup, such as the daily gift, or else the current panel) reaches
+// that button (no cover or fade in front of it).
 bool MenuInteractive() {
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     if (!gm || !gm->currentLevel() || gm->inLoading() || gm->gameState() != Quillo::GameManager::GameState::InMenu) return false;
     auto* scene = Quillo::ApplicationManager::currentSceneManager();
     auto* ui = scene ? scene->UI() : nullptr;
-    const Quillo::UI::AUIPanel* panel = ui ? ui->currentPanel() : nullptr;
-    if (!panel) return false;
-    for (Quillo::UI::PushButton* button : panel->GetComponentsInChildren<Quillo::UI::PushButton>()) {
+    if (!ui) return false;
+    const engine::Component* front = ui->activePopup();
+    if (!front) front = ui->currentPanel();
+    if (!front) return false;
+    for (Quillo::UI::PushButton* button : front->GetComponentsInChildren<Quillo::UI::PushButton>()) {
         if (!button->IsInteractable()) continue;
         auto* rect = button->GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
         const engine::ui::Rect r = rect->GetScreenRect();
         engine::ui::Graphic* hit = engine::ui::EventSystem::Get().RaycastTopmost({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-        return hit && IsUnder(hit->transform(), button->transform());
+        if (hit && IsUnder(hit->transform(), button->transform())) return true;
+    }
+    return false;
+}
+
+// --popup: the named popup over the home screen, opened as its caller would open it. The offline
+// earnings have no caller in this build: they show a sample gain. False when nothing has that name.
+bool OpenNamedPopup(const std::string& request) {
+    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    Quillo::UI::AUIManager* ui = scene ? scene->UI() : nullptr;
+    if (!ui) return false;
+    const std::string name = request.substr(0, request.find(':'));
+    const bool rateStep = request.ends_with(":rate");
+    for (const auto& [type, popup] : ui->popups()) {
+        const std::string full = Quillo::UI::FullClassName(type);
+        if (full != name && !full.ends_with("." + name)) continue;
+        if (auto* oe = dynamic_cast<Quillo::Scene::MainScene::UI::OfflineEarningPopup*>(popup.get())) oe->SetValue(1500);
+        ui->OpenPopup(popup.get());
+        if (auto* rating = dynamic_cast<Quillo::Scene::MainScene::UI::RatingPopup*>(popup.get()); rating && rateStep) {
+            rating->OpenRatePanel();
+        }
+        return true;
+    }
+    if (auto* gdpr = ui->GetComponentInChildren<Quillo::UI::GDPRPopup>(true); gdpr && name == "GDPRPopup") {
+        gdpr->gameObject()->SetActive(true);
+        return true;
     }
     return false;
 }
@@ -301,6 +334,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
     cli.add_flag("--virtual-clock", opt.virtualClock,
                  "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
+    cli.add_option("--popup", opt.popup,
+                   "Open this popup (by class, e.g. SettingsPopup; RatingPopup:rate for its second step) over the home "
+                   "screen once it can be used");
     cli.add_option("--tour", opt.tourFrames, "Show every level in turn for this many frames each, then quit")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
@@ -388,6 +424,7 @@ int main(int argc, char** argv) {
     engine::FrameProfile::SetEnabled(measuring && !useRenderer);
     auto lastSwap = std::chrono::steady_clock::now();
     int tourLevel = -1, tourShown = 0;
+    bool popupOpened = false;
     // Headless runs use a virtual clock of exactly 1/60 s per frame; a window runs on real time
     // unless asked for the virtual one.
     const double fixedDelta = opt.headless || opt.virtualClock ? 1.0 / 60.0 : 0.0;
@@ -445,6 +482,14 @@ int main(int argc, char** argv) {
             }
         }
         lastSwap = t1;
+        if (!opt.popup.empty() && !popupOpened && MenuInteractive()) {
+            popupOpened = true;
+            if (!OpenNamedPopup(opt.popup)) {
+                std::cerr << "quillo: no popup named " << opt.popup << "\n";
+                world.Quit();
+                return 2;
+            }
+        }
         if (opt.tourFrames > 0) {
             // A tour: each level in turn, shown for a while, then the next; quits after the last.
             Quillo::GameManager* gm = Quillo::GameManager::Instance();

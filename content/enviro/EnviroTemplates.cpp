@@ -52,27 +52,38 @@ const engine::Mesh& Cyl(int segments) {
     static const auto m6 = P::Cylinder(1.0f, 1.0f, 6);
     static const auto m10 = P::Cylinder(1.0f, 1.0f, 10);
     static const auto m16 = P::Cylinder(1.0f, 1.0f, 16);
+    static const auto m8 = P::Cylinder(1.0f, 1.0f, 8);
     static const auto m3 = P::Cylinder(1.0f, 1.0f, 3);
     static const auto m4 = P::Cylinder(1.0f, 1.0f, 4);
     switch (segments) {
         case 3: return *m3;
         case 4: return *m4;
         case 6: return *m6;
+        case 8: return *m8;
         case 10: return *m10;
         default: return *m16;
     }
 }
-const engine::Mesh& Ball(bool rough) {
+const engine::Mesh& Ball(bool rough, bool coarse) {
     static const auto smooth = P::Sphere(1.0f, 12, 8);
     static const auto lowPoly = P::Sphere(1.0f, 7, 4);
-    return rough ? *lowPoly : *smooth;
+    static const auto chunky = P::Sphere(1.0f, 6, 3);
+    return coarse ? *chunky : rough ? *lowPoly : *smooth;
 }
 const engine::Mesh& ConeMesh(int segments) {
     static const auto m4 = P::Cone(1.0f, 1.0f, 4);
     static const auto m5 = P::Cone(1.0f, 1.0f, 5);
+    static const auto m6 = P::Cone(1.0f, 1.0f, 6);
     static const auto m12 = P::Cone(1.0f, 1.0f, 12);
-    return segments == 4 ? *m4 : segments == 5 ? *m5 : *m12;
+    return segments == 4 ? *m4 : segments == 5 ? *m5 : segments == 6 ? *m6 : *m12;
 }
+
+// Far stand-ins: about half the segments, and parts too small to make out from afar left off.
+int Segments(const ModelMesh& m, int segments) {
+    if (!m.coarse()) return segments;
+    return segments >= 16 ? 8 : segments >= 10 ? 6 : 4;
+}
+bool TooSmallFromAfar(const ModelMesh& m, float size) { return m.coarse() && size < 0.2f; }
 
 glm::mat4 Place(const vec3& position, const glm::quat& rotation, const vec3& scale) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
@@ -85,13 +96,15 @@ void Block(ModelMesh& m, const vec4& color, const vec3& base, const vec3& size, 
 // An upright cylinder (or prism) by its base centre.
 void Column(ModelMesh& m, const vec4& color, const vec3& base, float radius, float height, int segments = 16,
             float yaw = 0.0f) {
-    m.Add(Cyl(segments), color, base + vec3(0, height * 0.5f, 0), vec3(0, yaw, 0), vec3(radius, height, radius));
+    if (TooSmallFromAfar(m, radius * 2.0f)) return;
+    m.Add(Cyl(Segments(m, segments)), color, base + vec3(0, height * 0.5f, 0), vec3(0, yaw, 0), vec3(radius, height, radius));
 }
 void Cap(ModelMesh& m, const vec4& color, const vec3& base, float radius, float height, int segments, float yaw = 0.0f) {
-    m.Add(ConeMesh(segments), color, base + vec3(0, height * 0.5f, 0), vec3(0, yaw, 0), vec3(radius, height, radius));
+    m.Add(ConeMesh(Segments(m, segments)), color, base + vec3(0, height * 0.5f, 0), vec3(0, yaw, 0), vec3(radius, height, radius));
 }
 void Blob(ModelMesh& m, const vec4& color, const vec3& centre, const vec3& radii, bool rough = false, float yaw = 0.0f) {
-    m.Add(Ball(rough), color, centre, vec3(0, yaw, 0), radii);
+    if (TooSmallFromAfar(m, 2.0f * std::max({radii.x, radii.y, radii.z}))) return;
+    m.Add(Ball(rough, m.coarse()), color, centre, vec3(0, yaw, 0), radii);
 }
 // A gabled roof: a triangular prism along X, ridge up, eaves `width` apart.
 void Gable(ModelMesh& m, const vec4& color, const vec3& base, float length, float width, float height) {
@@ -131,17 +144,20 @@ void FloorBuilding(ModelMesh& m, const vec4& wall, const vec3& base, const vec3&
     for (float y = 0; y < size.y - 0.01f; y += floorHeight) {
         Block(m, wall, base + vec3(0, y, 0), vec3(size.x, floorHeight * 0.45f, size.z));
     }
+    // Corner pillars stand out of the slabs by a few centimetres: nothing to see from afar.
     const float px = size.x * 0.5f - 0.25f, pz = size.z * 0.5f - 0.25f;
     for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) Block(m, wall, base + vec3(sx * px, 0, sz * pz), vec3(0.55f, size.y, 0.55f));
+        for (float sz : {-1.0f, 1.0f}) {
+            if (!m.coarse()) Block(m, wall, base + vec3(sx * px, 0, sz * pz), vec3(0.55f, size.y, 0.55f));
+        }
     }
     Block(m, wall, base + vec3(0, size.y, 0), vec3(size.x + 0.15f, 0.35f, size.z + 0.15f));
 }
 
 // --- City ---------------------------------------------------------------------------------------
 
-std::shared_ptr<engine::Mesh> CityTower() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityTower(bool coarse) {
+    ModelMesh m(coarse);
     const vec4 wall{0.97f, 0.50f, 0.40f, 1};
     Lot(m, kPavement, 5.0f, 5.0f);
     FloorBuilding(m, wall, vec3(0), vec3(4.0f, 15.0f, 4.0f), 1.5f);
@@ -151,8 +167,8 @@ std::shared_ptr<engine::Mesh> CityTower() {
     return m.Build("CityTower");
 }
 
-std::shared_ptr<engine::Mesh> CityOffice() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityOffice(bool coarse) {
+    ModelMesh m(coarse);
     const vec4 wall{0.36f, 0.58f, 0.95f, 1};
     Lot(m, kPavement, 6.0f, 5.2f);
     FloorBuilding(m, wall, vec3(0), vec3(5.0f, 8.0f, 4.2f), 1.6f, kGlass);
@@ -164,8 +180,8 @@ std::shared_ptr<engine::Mesh> CityOffice() {
     return m.Build("CityOffice");
 }
 
-std::shared_ptr<engine::Mesh> CityHouse() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityHouse(bool coarse) {
+    ModelMesh m(coarse);
     const vec4 wall{1.0f, 0.84f, 0.55f, 1};
     Lot(m, kLawn, 4.6f, 4.4f);
     Block(m, wall, vec3(0), vec3(3.4f, 3.0f, 3.0f));
@@ -178,8 +194,8 @@ std::shared_ptr<engine::Mesh> CityHouse() {
     return m.Build("CityHouse");
 }
 
-std::shared_ptr<engine::Mesh> CityRoundTower() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityRoundTower(bool coarse) {
+    ModelMesh m(coarse);
     const vec4 wall{0.36f, 0.84f, 0.62f, 1};
     m.Add(Cyl(16), kPavement, vec3(0, -0.09f, 0), vec3(0), vec3(2.7f, 0.42f, 2.7f));
     Column(m, kGlass, vec3(0), 1.9f, 10.0f);
@@ -189,8 +205,8 @@ std::shared_ptr<engine::Mesh> CityRoundTower() {
     return m.Build("CityRoundTower");
 }
 
-std::shared_ptr<engine::Mesh> CityPyramid() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityPyramid(bool coarse) {
+    ModelMesh m(coarse);
     const vec4 wall{0.68f, 0.52f, 0.95f, 1};
     Lot(m, kLawn, 5.2f, 5.2f);
     FloorBuilding(m, wall, vec3(0), vec3(4.2f, 6.0f, 4.2f), 1.5f);
@@ -199,8 +215,8 @@ std::shared_ptr<engine::Mesh> CityPyramid() {
     return m.Build("CityPyramid");
 }
 
-std::shared_ptr<engine::Mesh> CityStreetLamp() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityStreetLamp(bool coarse) {
+    ModelMesh m(coarse);
     Column(m, kDark, vec3(0), 0.22f, 0.4f, 10);
     Column(m, kDark, vec3(0), 0.1f, 4.2f, 10);
     // Two arms, one over each side, since the road may lie either way.
@@ -212,8 +228,8 @@ std::shared_ptr<engine::Mesh> CityStreetLamp() {
     return m.Build("CityStreetLamp");
 }
 
-std::shared_ptr<engine::Mesh> CityTreePlanter() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> CityTreePlanter(bool coarse) {
+    ModelMesh m(coarse);
     Block(m, kConcrete, vec3(0), vec3(1.8f, 0.7f, 1.8f));
     Block(m, vec4(0.45f, 0.32f, 0.22f, 1), vec3(0, 0.7f, 0), vec3(1.5f, 0.05f, 1.5f));
     Column(m, kBark, vec3(0, 0.7f, 0), 0.14f, 1.3f, 6);
@@ -236,7 +252,7 @@ void Palm(ModelMesh& m, const vec3& base, float yaw, float lean, float height) {
         q = engine::Quat::Euler(0.0f, yaw, -lean * t);
         const vec3 d = q * vec3(0, 1, 0);
         const float r = 0.22f - 0.07f * t;
-        m.Add(Cyl(6), Place(p + d * (length * 0.5f), q, vec3(r, length * 1.08f, r)), kBark);
+        m.Add(Cyl(Segments(m, 6)), Place(p + d * (length * 0.5f), q, vec3(r, length * 1.08f, r)), kBark);
         p += d * length;
     }
     for (int k = 0; k < 7; ++k) {
@@ -253,8 +269,8 @@ void Palm(ModelMesh& m, const vec3& base, float yaw, float lean, float height) {
     }
 }
 
-std::shared_ptr<engine::Mesh> WaterPalmIsland() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> WaterPalmIsland(bool coarse) {
+    ModelMesh m(coarse);
     Blob(m, kSand, vec3(0), vec3(3.0f, 0.9f, 2.6f));
     Palm(m, vec3(-0.6f, 0.5f, 0.2f), 60.0f, 22.0f, 4.6f);
     Palm(m, vec3(0.8f, 0.45f, -0.4f), 200.0f, 16.0f, 3.6f);
@@ -262,15 +278,15 @@ std::shared_ptr<engine::Mesh> WaterPalmIsland() {
     return m.Build("WaterPalmIsland");
 }
 
-std::shared_ptr<engine::Mesh> WaterPalm() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> WaterPalm(bool coarse) {
+    ModelMesh m(coarse);
     Blob(m, kSand, vec3(0), vec3(1.4f, 0.55f, 1.3f));
     Palm(m, vec3(0, 0.35f, 0), 120.0f, 20.0f, 4.0f);
     return m.Build("WaterPalm");
 }
 
-std::shared_ptr<engine::Mesh> WaterRocks() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> WaterRocks(bool coarse) {
+    ModelMesh m(coarse);
     Blob(m, kRock, vec3(0, 0.2f, 0), vec3(1.3f, 1.1f, 1.15f), true, 10.0f);
     Blob(m, vec4(0.50f, 0.51f, 0.56f, 1), vec3(1.1f, 0.0f, 0.6f), vec3(0.8f, 0.7f, 0.75f), true, 50.0f);
     Blob(m, vec4(0.64f, 0.64f, 0.68f, 1), vec3(-0.9f, -0.1f, -0.7f), vec3(0.7f, 0.5f, 0.65f), true, 80.0f);
@@ -278,8 +294,8 @@ std::shared_ptr<engine::Mesh> WaterRocks() {
     return m.Build("WaterRocks");
 }
 
-std::shared_ptr<engine::Mesh> WaterBuoy() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> WaterBuoy(bool coarse) {
+    ModelMesh m(coarse);
     const vec4 red{0.93f, 0.22f, 0.20f, 1};
     Column(m, kTrim, vec3(0, -0.3f, 0), 0.75f, 0.55f, 16);
     Column(m, red, vec3(0, 0.25f, 0), 0.45f, 0.7f, 16);
@@ -291,8 +307,8 @@ std::shared_ptr<engine::Mesh> WaterBuoy() {
     return m.Build("WaterBuoy");
 }
 
-std::shared_ptr<engine::Mesh> WaterIsland() {
-    ModelMesh m;
+std::shared_ptr<engine::Mesh> WaterIsland(bool coarse) {
+    ModelMesh m(coarse);
     Blob(m, kSand, vec3(0), vec3(3.7f, 0.8f, 3.2f));
     Blob(m, vec4(0.45f, 0.76f, 0.35f, 1), vec3(-0.2f, 0.3f, 0.1f), vec3(2.7f, 1.7f, 2.3f), true);
     Blob(m, kLeaf, vec3(1.3f, 1.1f, -0.7f), vec3(0.8f), true, 20.0f);
@@ -306,7 +322,7 @@ std::shared_ptr<engine::Mesh> WaterIsland() {
 
 struct Model {
     const char* name;
-    std::shared_ptr<engine::Mesh> (*build)();
+    std::shared_ptr<engine::Mesh> (*build)(bool coarse);
 };
 
 const std::vector<Model>& Models() {
@@ -338,21 +354,26 @@ float FootprintRadius(const engine::Mesh& mesh) {
 }  // namespace
 
 void RegisterEnviroTemplates() {
-    // Models are built on the first registration and shared by every copy of every level.
-    static const std::vector<std::shared_ptr<engine::Mesh>> meshes = [] {
-        std::vector<std::shared_ptr<engine::Mesh>> out;
-        for (const Model& model : Models()) out.push_back(model.build());
+    // Models are built on the first registration and shared by every copy of every level: each in
+    // full and as the coarse stand-in that far scenery draws.
+    struct Built {
+        std::shared_ptr<engine::Mesh> full, coarse;
+    };
+    static const std::vector<Built> meshes = [] {
+        std::vector<Built> out;
+        for (const Model& model : Models()) out.push_back({model.build(false), model.build(true)});
         return out;
     }();
     auto& registry = engine::TemplateRegistry::Get();
     for (std::size_t i = 0; i < Models().size(); ++i) {
-        std::shared_ptr<engine::Mesh> mesh = meshes[i];
-        const float radius = FootprintRadius(*mesh);
-        registry.Register(Models()[i].name, [mesh, radius](engine::GameObject& root) {
-            root.AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+        const Built built = meshes[i];
+        const float radius = FootprintRadius(*built.full);
+        registry.Register(Models()[i].name, [built, radius](engine::GameObject& root) {
+            root.AddComponent<engine::MeshFilter>()->sharedMesh = built.full;
             auto* renderer = root.AddComponent<engine::MeshRenderer>();
             renderer->SetSharedMaterial(SceneryMaterial());
             renderer->isStatic = true;
+            renderer->lowDetailMesh = built.coarse;
             auto* element = root.AddComponent<EnviroElement>();
             element->m_renderer = renderer;
             element->radius = radius;

@@ -17,7 +17,9 @@ namespace Quillo::Content {
 
 class ModelMesh {
 public:
-    ModelMesh();
+    // `coarse`: the builder makes a far stand-in, and the model's helpers may drop small parts and
+    // use fewer segments.
+    explicit ModelMesh(bool coarse = false);
     ~ModelMesh();
     ModelMesh(const ModelMesh&) = delete;
     ModelMesh& operator=(const ModelMesh&) = delete;
@@ -31,11 +33,14 @@ public:
     // The merged mesh (bounds computed); the builder is empty afterwards.
     std::shared_ptr<engine::Mesh> Build(std::string name);
 
+    bool coarse() const { return m_coarse; }
+
     static glm::mat4 Placement(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale);
 
 private:
     std::shared_ptr<engine::Mesh> m_mesh;
     std::vector<std::uint32_t> m_triangles;
+    bool m_coarse = false;
 };
 
 }  // namespace Quillo::Content

@@ -201,30 +201,54 @@ engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::sh
     return go;
 }
 
+namespace {
+// What each shared mesh was made from, so a merge can ask for its coarse twin.
+struct Recipe {
+    Shape shape;
+    float a, b, c;
+    int segments, rings;
+};
+std::unordered_map<const engine::Mesh*, Recipe>& Recipes() {
+    static std::unordered_map<const engine::Mesh*, Recipe> recipes;
+    return recipes;
+}
+}  // namespace
+
 std::shared_ptr<engine::Mesh> SharedMesh(Shape shape, float a, float b, float c, int segments, int rings) {
     static std::map<std::tuple<Shape, float, float, float, int, int>, std::shared_ptr<engine::Mesh>> cache;
     std::shared_ptr<engine::Mesh>& m = cache[{shape, a, b, c, segments, rings}];
     if (m) return m;
-    const auto around = [segments](int fallback) { return segments > 0 ? segments : fallback; };
-    const auto along = [rings](int fallback) { return rings > 0 ? rings : fallback; };
+    const int around = segments > 0 ? segments : 16;
+    const int along = rings > 0 ? rings : shape == Shape::Capsule ? 4 : 10;
     switch (shape) {
         case Shape::Box:
             m = Box({a, b, c});
             break;
         case Shape::Sphere:
-            m = Sphere(a, around(16), along(10));
+            m = Sphere(a, around, along);
             break;
         case Shape::Capsule:
-            m = Capsule(a, b, around(16), along(4));
+            m = Capsule(a, b, around, along);
             break;
         case Shape::Cylinder:
-            m = Cylinder(a, b, around(16));
+            m = Cylinder(a, b, around);
             break;
         case Shape::Cone:
-            m = Cone(a, b, around(16));
+            m = Cone(a, b, around);
             break;
     }
+    Recipes()[m.get()] = {shape, a, b, c, around, along};
     return m;
+}
+
+std::shared_ptr<engine::Mesh> CoarseTwin(const engine::Mesh& mesh) {
+    const auto it = Recipes().find(&mesh);
+    if (it == Recipes().end() || it->second.shape == Shape::Box) return nullptr;
+    const Recipe r = it->second;
+    // Two thirds of the segments: still round at the size a far model shows.
+    const int around = std::max(6, r.segments * 2 / 3), along = std::max(r.shape == Shape::Capsule ? 2 : 3, r.rings * 2 / 3);
+    if (around >= r.segments && along >= r.rings) return nullptr;
+    return SharedMesh(r.shape, r.a, r.b, r.c, around, along);
 }
 
 engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color) {
@@ -308,6 +332,7 @@ struct Merged {
 // A merged mesh and the box each bone's vertices fill, shared by instances built alike.
 struct SharedMerge {
     std::shared_ptr<engine::Mesh> mesh;
+    std::shared_ptr<engine::Mesh> lowDetail;  // from the parts' coarse twins; null when it saves little
     std::vector<engine::Bounds> boneBounds;
 };
 
@@ -355,14 +380,15 @@ std::string KeyOf(const Merged& m) {
     return key;
 }
 
-SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name) {
+SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name, bool coarse) {
     MeshBuilder geometry;
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> boneShare;
     std::vector<engine::Bounds> bounds(static_cast<std::size_t>(boneCount));
     std::vector<bool> used(static_cast<std::size_t>(boneCount), false);
     for (const Placed& placed : m.parts) {
-        const engine::Mesh& src = *placed.part->mesh;
+        const std::shared_ptr<engine::Mesh> twin = coarse ? CoarseTwin(*placed.part->mesh) : nullptr;
+        const engine::Mesh& src = twin ? *twin : *placed.part->mesh;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placed.local)));
         const auto first = static_cast<std::uint32_t>(geometry.vertices.size());
         engine::Bounds& b = bounds[static_cast<std::size_t>(placed.bone)];
@@ -446,7 +472,11 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const Merged& m = outputs[o];
         SharedMerge& merged = shared[KeyOf(m)];
-        if (!merged.mesh) merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged");
+        if (!merged.mesh) {
+            merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged", false);
+            SharedMerge coarse = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged, far", true);
+            if (coarse.mesh->triangleCount() * 5 < merged.mesh->triangleCount() * 4) merged.lowDetail = coarse.mesh;
+        }
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.
         engine::GameObject* holder = &root;
@@ -457,6 +487,7 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
         holder->AddComponent<engine::MeshFilter>()->sharedMesh = merged.mesh;
         auto* renderer = holder->AddComponent<engine::MeshRenderer>();
         renderer->SetSharedMaterial(m.material ? m.material : SharedLitMaterial("MergedParts", glm::vec4(1.0f)));
+        renderer->lowDetailMesh = merged.lowDetail;
         for (std::size_t b = 0; b < bones.size(); ++b) {
             engine::Renderer::Bone bone;
             bone.object = bones[b];

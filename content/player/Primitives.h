@@ -32,6 +32,9 @@ std::shared_ptr<engine::Mesh> Cone(float radius, float height, int segments = 16
 enum class Shape { Box, Sphere, Capsule, Cylinder, Cone };
 std::shared_ptr<engine::Mesh> SharedMesh(Shape shape, float a, float b = 0.0f, float c = 0.0f, int segments = 0,
                                          int rings = 0);
+// The same shape as a shared mesh with about two thirds of its segments, for models seen from
+// afar; null for boxes, meshes not made by SharedMesh, and shapes already as coarse as that.
+std::shared_ptr<engine::Mesh> CoarseTwin(const engine::Mesh& mesh);
 engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color);
 
 // The stylised lit shader with a main colour and a darker shadow colour derived from it.
@@ -47,7 +50,8 @@ engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::sh
 // move their parts. Parts drawn with a material in `live` (a skin that colour changes reach)
 // keep that material, the first of them on the root's renderer; parts in a flat LitMaterial look
 // are baked into vertex colours. Parts with any other material are left as they are. Instances
-// built alike share their merged meshes.
+// built alike share their merged meshes. Each merged renderer also gets a low-detail mesh from the
+// parts' coarse twins, drawn when the model is far from the camera.
 void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>& live = {});
 
 }  // namespace Quillo::Content::Primitives

@@ -6,6 +6,8 @@
 #include "content/ui/GamePanelLayout.h"
 #include "content/ui/LosePopupLayout.h"
 #include "content/ui/MainPanelLayout.h"
+#include "content/ui/MenuPopupsLayout.h"
+#include "content/ui/SettingsPopupLayout.h"
 #include "content/ui/RewardLayouts.h"
 #include "content/ui/UIBuild.h"
 #include "engine/audio/AudioClip.h"
@@ -20,11 +22,19 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/LeaveGamePopup.h"
+#include "game/meta/NetworkAlertPopup.h"
+#include "game/meta/OfflineEarningNotificationPopup.h"
+#include "game/meta/OfflineEarningPopup.h"
+#include "game/meta/RatingPopup.h"
+#include "game/meta/SettingsPopup.h"
+#include "game/meta/VibrateButton.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LosePopup.h"
@@ -144,6 +154,13 @@ UI::PausePopup* BuildPausePopup(RectTransform* parent) {
     popup->m_closeButton = resume;
     const Color slate{0.30f, 0.36f, 0.50f, 1.0f};
     popup->m_homeButton = AddButton(Rect("HomeButton", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -190}, {400, 130}), slate, "HOME", 68);
+    // Vibrations can be switched off mid-run without leaving it.
+    UI::PushButton* vibrate = AddButton(Rect("VibrateButton", window, {1, 1}, {0.5f, 0.5f}, {-80, -80}, {110, 110}), slate, "", 0);
+    auto* vibrateToggle = vibrate->gameObject()->AddComponent<Scene::MainScene::UI::VibrateButton>();
+    vibrateToggle->m_pushButton = vibrate;
+    vibrateToggle->m_image = AddIcon(vibrate->m_animationTransform.get(), "State", "tick", {0.5f, 0.5f}, {0, 0}, 64, kWhite);
+    vibrateToggle->m_vibration = engine::ui::SpriteLibrary::Instance().Get("tick");
+    vibrateToggle->m_noVibration = engine::ui::SpriteLibrary::Instance().Get("cross");
     popup->m_blockClickGO = AddBlocker(root);
     return popup;
 }
@@ -188,6 +205,13 @@ Scene::MainScene::UI::MainSceneUIManager* BuildMainCanvas() {
     manager->m_popups.emplace_back(BuildLosePopup(popups));
     manager->m_popups.emplace_back(BuildItemUnlockPopup(popups));
     manager->m_popups.emplace_back(BuildPausePopup(popups));
+    manager->m_popups.emplace_back(BuildSettingsPopup(popups));
+    manager->m_popups.emplace_back(BuildRatingPopup(popups));
+    manager->m_popups.emplace_back(BuildLeaveGamePopup(popups));
+    manager->m_popups.emplace_back(BuildOfflineEarningPopup(popups));
+    manager->m_popups.emplace_back(BuildOfflineEarningNotificationPopup(popups));
+    manager->m_popups.emplace_back(BuildNetworkAlertPopup(popups));
+    BuildGDPRPopup(popups);
 
     auto* navigation = go->AddComponent<UI::MenuNavigation>();
     navigation->m_UIManager = manager;

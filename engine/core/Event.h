@@ -2,12 +2,18 @@
 // Multicast events raised synchronously in subscription order.
 // Subscribing or unsubscribing while the event is being raised is safe: a handler removed during a
 // raise is not called afterwards, a handler added during a raise is first called on the next raise.
+// A handler runs in the owner scope of whoever subscribed it (see OwnerScope), not of the raiser.
+//
+// An event only its owner may raise says so: OwnedEvent<Owner, Args...> offers Subscribe to everyone
+// and Raise to Owner alone.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -87,6 +93,7 @@ public:
     [[nodiscard]] Subscription Subscribe(Handler handler) {
         auto slot = std::make_unique<Slot>();
         slot->handler = std::move(handler);
+        slot->owner = OwnerScope::Current();
         slot->id = ++m_core->nextId;
         const std::uint64_t id = slot->id;
         m_core->slots.push_back(std::move(slot));
@@ -100,7 +107,9 @@ public:
         ++core->raising;
         for (std::size_t i = 0; i < count; ++i) {
             Slot* slot = core->slots[i].get();
-            if (slot->active) slot->handler(args...);
+            if (!slot->active) continue;
+            const OwnerScope scope(slot->owner.get());
+            slot->handler(args...);
         }
         --core->raising;
         core->Sweep();
@@ -121,6 +130,7 @@ public:
 private:
     struct Slot : detail::EventSlotBase {
         Handler handler;
+        Ref<Object> owner;
     };
     struct Core : detail::EventCore {
         std::vector<std::unique_ptr<Slot>> slots;
@@ -144,6 +154,22 @@ private:
         }
     };
     std::shared_ptr<Core> m_core;
+};
+
+// An event that only `Owner` may raise: anyone subscribes, Raise and Clear are Owner's.
+template <typename Owner, typename... Args>
+class OwnedEvent {
+public:
+    [[nodiscard]] Subscription Subscribe(typename Event<Args...>::Handler handler) {
+        return m_event.Subscribe(std::move(handler));
+    }
+    std::size_t subscriberCount() const { return m_event.subscriberCount(); }
+
+private:
+    friend Owner;
+    void Raise(Args... args) { m_event.Raise(args...); }
+    void Clear() { m_event.Clear(); }
+    Event<Args...> m_event;
 };
 
 }  // namespace engine

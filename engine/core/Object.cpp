@@ -16,6 +16,14 @@ void DeadRefAccess(const char* where) {
 }
 }  // namespace detail
 
+namespace {
+thread_local Object* g_currentOwner = nullptr;
+}
+
+OwnerScope::OwnerScope(Object* owner) : m_previous(g_currentOwner) { g_currentOwner = owner; }
+OwnerScope::~OwnerScope() { g_currentOwner = m_previous; }
+Object* OwnerScope::Current() { return g_currentOwner; }
+
 Object::Object() : m_life(std::make_shared<LifeToken>()) {}
 
 Object::~Object() { m_life->alive = false; }

@@ -40,6 +40,23 @@ private:
     std::shared_ptr<LifeToken> m_life;
 };
 
+// Names the object whose code runs now, for as long as the scope lives: the world names each
+// component it calls (creation, enabling, start, updates, routines, triggers, pointer events), an
+// event names the component that subscribed the handler it calls, a tween names its owner while
+// its callbacks run. What is started meanwhile (a tween) belongs to that object. Scopes nest.
+class OwnerScope {
+public:
+    explicit OwnerScope(Object* owner);
+    ~OwnerScope();
+    OwnerScope(const OwnerScope&) = delete;
+    OwnerScope& operator=(const OwnerScope&) = delete;
+    // The innermost scope's object; null outside every scope or in one that names nobody.
+    static Object* Current();
+
+private:
+    Object* m_previous;
+};
+
 namespace detail {
 // Stops the program with a message naming the handle's type: a dead handle was dereferenced.
 [[noreturn]] void DeadRefAccess(const char* where);

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/World.h"
+#include "engine/services/PlatformServices.h"
 
 namespace engine {
 
@@ -102,6 +103,11 @@ bool Platform::Init(const PlatformConfig& config) {
     Input::state().gamepadCount = m_events->gamepad().count();
     if (config.audio) AudioOutput::Main().Open();
 
+    // A desktop has a browser to hand web addresses to; the offscreen and dummy drivers have none.
+    if (m_videoDriver != "offscreen" && m_videoDriver != "dummy") {
+        UrlOpener::Get().SetBackend([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    }
+
     g_current = this;
     m_initialized = true;
     ApplySwapInterval();
@@ -186,6 +192,7 @@ void Platform::Shutdown() {
         if (auto* rs = w.FindSystem<RenderSystem>(); rs && dynamic_cast<GlBackend*>(&rs->backend())) rs->SetBackend(nullptr);
     }
     Input::SetTextInputSink(nullptr);
+    UrlOpener::Get().SetBackend(nullptr);
     AudioOutput::Main().Close();
     m_events->gamepad().CloseAll();
     m_events->SetWindow(nullptr);

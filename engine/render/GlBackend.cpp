@@ -33,7 +33,7 @@ static_assert(sizeof(Vertex) == 64);
 static_assert(sizeof(ui::UIVertex) == 32, "UI vertices are read as packed floats");
 
 // The lit shader comes in variants: specular highlight and fever look only where a draw uses them.
-enum class Kind { Lit, LitSpecular, LitFever, LitSpecularFever, Unlit, Water, FogPlane, Text, Particle, Sky, Overlay, Count };
+enum class Kind { Lit, LitSpecular, LitFever, LitSpecularFever, Unlit, Water, FogPlane, Text, Particle, Sky, Overlay, OverlaySolid, Count };
 constexpr int kLitSpecularBit = 1, kLitFeverBit = 2;
 
 // Uniform slots every program may have; -1 where a program lacks one (GL ignores those).
@@ -256,6 +256,7 @@ struct GlBackend::Impl {
             case Kind::Particle: return Build(k, ParticleVertex(), ParticleFragment());
             case Kind::Sky: return Build(k, SkyVertex(), SkyFragment());
             case Kind::Overlay: return Build(k, OverlayVertex(), OverlayFragment());
+            case Kind::OverlaySolid: return Build(k, OverlayVertex(), OverlayFragment(), "#define SOLID\n");
             case Kind::Count: break;
         }
         return false;
@@ -822,14 +823,13 @@ void GlBackend::DrawOverlay(const std::vector<ui::UIDrawList>& lists) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!d.Ensure(Kind::Overlay)) return;
-    Program& p = d.programs[static_cast<int>(Kind::Overlay)];
-    glUseProgram(p.id);
     glBindVertexArray(d.overlayVao);
     glActiveTexture(GL_TEXTURE0);
+    const Program* bound = nullptr;
+    glm::vec2 boundSize(-1.0f);
     for (const ui::UIDrawList& l : lists) {
         if (l.indices.empty() || l.vertices.empty()) continue;
         const glm::vec2 size = l.screenSize.x > 0 && l.screenSize.y > 0 ? l.screenSize : glm::vec2(d.screenW, d.screenH);
-        glUniform2f(p.loc.screenSize, size.x, size.y);
         const std::size_t vb = l.vertices.size() * sizeof(ui::UIVertex), ib = l.indices.size() * sizeof(std::uint32_t);
         glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
         if (vb > d.overlayVboBytes) {
@@ -844,9 +844,19 @@ void GlBackend::DrawOverlay(const std::vector<ui::UIDrawList>& lists) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), l.indices.data());
         for (const ui::UIDrawCommand& c : l.commands) {
             if (c.indexCount == 0) continue;
-            bool coverage = false;
-            glBindTexture(GL_TEXTURE_2D, c.texture == ui::kNoTexture ? d.white : d.UiTexture(c.texture, coverage));
-            glUniform1i(p.loc.coverage, coverage ? 1 : 0);
+            const bool solid = c.texture == ui::kNoTexture && d.Ensure(Kind::OverlaySolid);
+            const Program& p = d.programs[static_cast<int>(solid ? Kind::OverlaySolid : Kind::Overlay)];
+            if (bound != &p || boundSize != size) {
+                glUseProgram(p.id);
+                glUniform2f(p.loc.screenSize, size.x, size.y);
+                bound = &p;
+                boundSize = size;
+            }
+            if (!solid) {
+                bool coverage = false;
+                glBindTexture(GL_TEXTURE_2D, c.texture == ui::kNoTexture ? d.white : d.UiTexture(c.texture, coverage));
+                glUniform1i(p.loc.coverage, coverage ? 1 : 0);
+            }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
             ++d.draws;

@@ -3,15 +3,24 @@
 namespace engine::glsl {
 
 namespace {
-// Shared by every surface shader: linear fog on the distance to the camera.
-#define QUILLO_FOG_GLSL                                                                       \
+// Shared by every surface shader: what the mesh and particle vertex shaders pass on (a shader
+// that reads none of a varying may leave it unused), the camera, the output, and linear fog on
+// the distance to the camera.
+#define QUILLO_SURFACE_GLSL                                                                   \
+    "in vec3 v_WorldPos;\n"                                                                    \
+    "in vec3 v_Normal;\n"                                                                      \
+    "in vec2 v_UV;\n"                                                                          \
+    "in vec4 v_Color;\n"                                                                       \
+    "uniform vec3 u_CameraPos;\n"                                                              \
+    "out vec4 o_Color;\n"                                                                      \
     "uniform vec4 u_FogColor;\n"                                                              \
     "uniform vec3 u_FogParams; // start, end, on\n"                                           \
     "vec3 ApplyFog(vec3 c, float dist) {\n"                                                   \
     "    if (u_FogParams.z < 0.5) return c;\n"                                                \
     "    float f = clamp((u_FogParams.y - dist) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0);\n" \
     "    return mix(u_FogColor.rgb, c, f);\n"                                                 \
-    "}\n"
+    "}\n"                                                                                     \
+    "float CameraDistance() { return length(v_WorldPos - u_CameraPos); }\n"
 }  // namespace
 
 const char* MeshVertex() {
@@ -84,10 +93,7 @@ void main() {
 }
 
 const char* LitFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec4 v_Color;
+    return QUILLO_SURFACE_GLSL R"(
 in vec3 v_Lit;
 in vec3 v_Shadow;
 in float v_Share;
@@ -97,8 +103,6 @@ uniform float _Fever;
 uniform vec3 u_LightDir;   // towards the light
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
-uniform vec3 u_CameraPos;
-out vec4 o_Color;
 
 void main() {
     vec3 n = normalize(v_Normal);
@@ -118,47 +122,35 @@ void main() {
     float fever = clamp(_Fever, 0.0, 1.0) * v_Share;
     col = mix(col, _FeverColor.rgb * (0.75 + 0.25 * lit), fever * 0.7) + fever * 0.08;
 #endif
-    col = ApplyFog(col, length(v_WorldPos - u_CameraPos));
+    col = ApplyFog(col, CameraDistance());
     o_Color = vec4(col, v_Color.a);
 }
 )";
 }
 
 const char* UnlitFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
+    return QUILLO_SURFACE_GLSL R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
-uniform vec3 u_CameraPos;
-out vec4 o_Color;
 void main() {
     vec4 c = _Color * v_Color * texture(_MainTex, v_UV * _MainTex_ST.xy + _MainTex_ST.zw);
-    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), c.a);
+    o_Color = vec4(ApplyFog(c.rgb, CameraDistance()), c.a);
 }
 )";
 }
 
 const char* WaterFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
+    return QUILLO_SURFACE_GLSL R"(
 uniform vec4 _MainColor;
 uniform vec4 _DepthColor;
 uniform vec4 _Object_Depth_Color;
 uniform float _ShoreDistance;
 uniform vec3 u_LightDir;
-uniform vec3 u_CameraPos;
 uniform sampler2D u_DepthTexture;
 uniform int u_HasDepth;
 uniform vec2 u_NearFar;
 uniform int u_Ortho;
-out vec4 o_Color;
 
 float EyeDepth(float d) {
     float n = u_NearFar.x, f = u_NearFar.y;
@@ -180,43 +172,31 @@ void main() {
         col = mix(col, _Object_Depth_Color.rgb, shore * _Object_Depth_Color.a);
     }
     col *= mix(0.85, 1.05, dot(n, u_LightDir) * 0.5 + 0.5);
-    col = ApplyFog(col, length(v_WorldPos - u_CameraPos));
+    col = ApplyFog(col, CameraDistance());
     o_Color = vec4(col, _MainColor.a);
 }
 )";
 }
 
 const char* FogPlaneFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
+    return QUILLO_SURFACE_GLSL R"(
 uniform vec4 _Color;
-uniform vec3 u_CameraPos;
-out vec4 o_Color;
 void main() {
     vec4 c = _Color * v_Color;
-    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), c.a);
+    o_Color = vec4(ApplyFog(c.rgb, CameraDistance()), c.a);
 }
 )";
 }
 
 const char* TextFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
+    return QUILLO_SURFACE_GLSL R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform vec3 u_CameraPos;
-out vec4 o_Color;
 void main() {
     vec4 c = _Color * v_Color;
     float coverage = texture(_MainTex, v_UV).r;
     if (c.a * coverage < 0.004) discard;
-    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), c.a * coverage);
+    o_Color = vec4(ApplyFog(c.rgb, CameraDistance()), c.a * coverage);
 }
 )";
 }
@@ -246,21 +226,16 @@ void main() {
 }
 
 const char* ParticleFragment() {
-    return QUILLO_FOG_GLSL R"(
-in vec3 v_WorldPos;
-in vec2 v_UV;
-in vec4 v_Color;
+    return QUILLO_SURFACE_GLSL R"(
 uniform vec4 _Color;
 uniform float _Softness;  // 0: hard squares (confetti), 1: soft round puffs
-uniform vec3 u_CameraPos;
-out vec4 o_Color;
 void main() {
     vec4 c = _Color * v_Color;
     float d = length(v_UV * 2.0 - 1.0);
     float round = 1.0 - smoothstep(mix(0.98, 0.35, _Softness), 1.0, d);
     float a = c.a * mix(1.0, round, step(0.001, _Softness));
     if (a < 0.004) discard;
-    o_Color = vec4(ApplyFog(c.rgb, length(v_WorldPos - u_CameraPos)), a);
+    o_Color = vec4(ApplyFog(c.rgb, CameraDistance()), a);
 }
 )";
 }
@@ -333,12 +308,16 @@ uniform sampler2D u_Texture;
 uniform int u_Coverage;  // R8 atlases hold coverage only
 out vec4 o_Color;
 void main() {
+#ifdef SOLID
+    o_Color = v_Color;  // plain rectangles: sampling a white texel per pixel would only cost time
+#else
     vec4 t = texture(u_Texture, v_UV);
     o_Color = u_Coverage != 0 ? vec4(v_Color.rgb, v_Color.a * t.r) : t * v_Color;
+#endif
 }
 )";
 }
 
-#undef QUILLO_FOG_GLSL
+#undef QUILLO_SURFACE_GLSL
 
 }  // namespace engine::glsl

@@ -23,6 +23,8 @@ bool Bounds::Intersects(const Bounds& o) const {
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
 }
 
+float Bounds::Distance(const glm::vec3& p) const { return glm::length(glm::clamp(p, min(), max()) - p); }
+
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();

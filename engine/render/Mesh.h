@@ -18,6 +18,8 @@ struct Bounds {
     void Encapsulate(const glm::vec3& p);
     bool Contains(const glm::vec3& p) const;
     bool Intersects(const Bounds& o) const;
+    // From `p` to the nearest point of the box (0 inside).
+    float Distance(const glm::vec3& p) const;
 };
 
 class Mesh {

@@ -33,6 +33,9 @@ public:
     const MaterialPropertyBlock& propertyBlock() const { return m_block; }
     // Scenery that never moves may be merged into batches by the renderer.
     bool isStatic = false;
+    // A coarser stand-in for the mesh (same place, paint and material) that batches of static
+    // scenery draw where they lie far from the camera; null keeps the full mesh at every distance.
+    std::shared_ptr<const Mesh> lowDetailMesh;
     bool castShadows = true;
 
     // A model merged from rigid parts draws once: each bone is an object of the model (a moving

@@ -90,6 +90,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         ++st.culled;
         return false;
     };
+    const auto beyondDetail = [&](const Bounds& b) { return lowDetailDistance > 0.0f && b.Distance(f.position) > lowDetailDistance; };
     auto push = [&](DrawCommand cmd) {
         st.triangles += TriangleCount(*cmd.mesh, cmd.subMesh);
         (cmd.queue >= (kOpaqueQueue + kTransparentQueue) / 2 ? f.transparent : f.opaque).push_back(std::move(cmd));
@@ -136,6 +137,8 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
             continue;
         }
         const float dist = glm::length(wb.center - f.position);
+        // A stand-in has the same sub-meshes, bones and paint, only fewer triangles.
+        if (r->lowDetailMesh && !r->lowDetailMesh->vertices.empty() && beyondDetail(wb)) mesh = r->lowDetailMesh;
         const bool flip = glm::determinant(glm::mat3(model)) < 0.0f;
         const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials.size()));
         for (int s = 0; s < subs; ++s) {
@@ -160,7 +163,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         for (const auto& b : m_batcher.batches()) {
             if (!LayerVisible(cam, b.layer) || !visible(b.bounds, false)) continue;
             DrawCommand cmd;
-            cmd.mesh = b.mesh;
+            cmd.mesh = b.lowDetailMesh && beyondDetail(b.bounds) ? b.lowDetailMesh : b.mesh;
             cmd.material = b.material.get();
             cmd.block = b.block.empty() ? nullptr : &b.block;
             cmd.distance = glm::length(b.bounds.center - f.position);

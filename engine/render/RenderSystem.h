@@ -38,6 +38,9 @@ public:
     StaticBatcher& staticBatcher() { return m_batcher; }
     bool staticBatching = true;
     bool frustumCulling = true;
+    // Renderers and static batches whose box lies farther than this from the camera draw their
+    // low-detail meshes where they have one (Renderer::lowDetailMesh); 0 keeps full detail.
+    float lowDetailDistance = 40.0f;
     // Off: frames gather, sort and draw nothing, not even the UI (a headless run that shows
     // nothing need not pay for draw lists); the last stats stay zero.
     bool enabled = true;

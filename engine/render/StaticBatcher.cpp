@@ -81,6 +81,7 @@ std::uint64_t StaticBatcher::Signature(const std::vector<Renderer*>& renderers) 
         h = Mix(h, r->transform()->version());
         h = Mix(h, reinterpret_cast<std::uintptr_t>(mesh.get()));
         h = Mix(h, mesh->version());
+        h = Mix(h, reinterpret_cast<std::uintptr_t>(r->lowDetailMesh.get()));
         h = Mix(h, static_cast<std::uint64_t>(r->gameObject()->layer()));
         for (auto& m : r->sharedMaterials) h = Mix(h, reinterpret_cast<std::uintptr_t>(m.get()));
         h = Mix(h, HashBlock(r->propertyBlock()));
@@ -103,20 +104,60 @@ void StaticBatcher::Clear() {
     m_signature = 0;
 }
 
+namespace {
+
+// Appends `src` (sub-mesh `s`) moved by `m` to `dst`, its hue and saturation in uv2.
+void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, int s, const glm::mat4& m, float hue, float sat) {
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+    const auto base = static_cast<std::uint32_t>(dst.vertices.size());
+    const std::size_t n = src.vertices.size();
+    // Only the vertices this sub-mesh uses would be tighter; whole meshes keep it simple.
+    for (std::size_t i = 0; i < n; ++i) {
+        dst.vertices.push_back(glm::vec3(m * glm::vec4(src.vertices[i], 1.0f)));
+        dst.normals.push_back(i < src.normals.size() ? glm::normalize(nm * src.normals[i]) : glm::vec3(0, 1, 0));
+        dst.uv.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
+        dst.colors.push_back(i < src.colors.size() ? src.colors[i] : glm::vec4(1.0f));
+        dst.uv2.push_back(glm::vec2(hue, sat));
+    }
+    const auto& tris = src.GetTriangles(s);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        if (mirrored) {
+            idx.insert(idx.end(), {base + tris[i], base + tris[i + 2], base + tris[i + 1]});
+        } else {
+            idx.insert(idx.end(), {base + tris[i], base + tris[i + 1], base + tris[i + 2]});
+        }
+    }
+}
+
+}  // namespace
+
 void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
     ++m_rebuilds;
     m_batches.clear();
     m_batched.clear();
     using Key = std::tuple<const Material*, int, int, int, std::string>;
     std::map<Key, std::size_t> open;  // key -> batch index still taking vertices
-    std::vector<std::vector<std::uint32_t>> indices;  // per batch, set on the meshes at the end
+    struct Pending {
+        std::vector<std::uint32_t> indices, lowDetailIndices;
+        // Renderers merged so far with their placement, for the low-detail mesh built at the end.
+        struct Source {
+            const Mesh* full;
+            const Mesh* low;
+            int subMesh;
+            glm::mat4 placement;
+            float hue, sat;
+        };
+        std::vector<Source> sources;
+        bool anyLowDetail = false;
+    };
+    std::vector<Pending> pending;  // per batch
 
     for (Renderer* r : renderers) {
         if (!Eligible(*r)) continue;
         auto mesh = r->renderMesh();
+        const Mesh* low = r->lowDetailMesh.get();
         const glm::mat4& m = r->transform()->localToWorldMatrix();
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
         const PropertySet& block = r->propertyBlock();
         const float hue = block.FindFloat(kHue).value_or(0.0f);
         const float sat = block.FindFloat(kSaturation).value_or(0.0f);
@@ -131,8 +172,7 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
         const std::size_t n = mesh->vertices.size();
         bool merged = false;
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            const auto& tris = mesh->GetTriangles(s);
-            if (tris.empty() || static_cast<std::size_t>(s) >= r->sharedMaterials.size()) continue;
+            if (mesh->GetTriangles(s).empty() || static_cast<std::size_t>(s) >= r->sharedMaterials.size()) continue;
             const MaterialPtr& mat = r->sharedMaterials[static_cast<std::size_t>(s)];
             if (!mat) continue;
             const Key key{mat.get(), r->gameObject()->layer(), cx, cz, blockKey};
@@ -145,28 +185,16 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
                 b.block = shared;
                 b.layer = r->gameObject()->layer();
                 m_batches.push_back(std::move(b));
-                indices.emplace_back();
+                pending.emplace_back();
                 it = open.insert_or_assign(key, m_batches.size() - 1).first;
             }
             Batch& b = m_batches[it->second];
-            Mesh& dst = *b.mesh;
-            const auto base = static_cast<std::uint32_t>(dst.vertices.size());
-            // Only the vertices this sub-mesh uses would be tighter; whole meshes keep it simple.
-            for (std::size_t i = 0; i < n; ++i) {
-                dst.vertices.push_back(glm::vec3(m * glm::vec4(mesh->vertices[i], 1.0f)));
-                dst.normals.push_back(i < mesh->normals.size() ? glm::normalize(nm * mesh->normals[i]) : glm::vec3(0, 1, 0));
-                dst.uv.push_back(i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f));
-                dst.colors.push_back(i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f));
-                dst.uv2.push_back(glm::vec2(hue, sat));
-            }
-            std::vector<std::uint32_t>& idx = indices[it->second];
-            for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-                if (mirrored) {
-                    idx.insert(idx.end(), {base + tris[i], base + tris[i + 2], base + tris[i + 1]});
-                } else {
-                    idx.insert(idx.end(), {base + tris[i], base + tris[i + 1], base + tris[i + 2]});
-                }
-            }
+            Pending& p = pending[it->second];
+            AppendPlaced(*b.mesh, p.indices, *mesh, s, m, hue, sat);
+            // A stand-in only serves where it has the sub-mesh.
+            const Mesh* coarse = low && s < low->subMeshCount() ? low : nullptr;
+            p.sources.push_back({mesh.get(), coarse, s, m, hue, sat});
+            p.anyLowDetail = p.anyLowDetail || coarse;
             ++b.sourceCount;
             merged = true;
         }
@@ -174,9 +202,18 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
     }
     for (std::size_t i = 0; i < m_batches.size(); ++i) {
         Batch& b = m_batches[i];
-        b.mesh->SetTriangles(std::move(indices[i]));
+        Pending& p = pending[i];
+        b.mesh->SetTriangles(std::move(p.indices));
         b.mesh->RecalculateBounds();
         b.bounds = b.mesh->bounds();
+        if (!p.anyLowDetail) continue;
+        b.lowDetailMesh = std::make_shared<Mesh>();
+        b.lowDetailMesh->name = "StaticBatchLowDetail";
+        for (const Pending::Source& src : p.sources) {
+            AppendPlaced(*b.lowDetailMesh, p.lowDetailIndices, src.low ? *src.low : *src.full, src.subMesh, src.placement, src.hue, src.sat);
+        }
+        b.lowDetailMesh->SetTriangles(std::move(p.lowDetailIndices));
+        b.lowDetailMesh->RecalculateBounds();
     }
 }
 

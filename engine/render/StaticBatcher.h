@@ -3,7 +3,8 @@
 // one per material, per-renderer overrides other than hue and saturation, layer and grid cell, so
 // a level's scenery costs a handful of draw calls. Hue shift and saturation of each source
 // renderer travel in the merged mesh's uv2, so colour variations do not split batches. Cells keep
-// batches small enough to be culled. The merge is redone whenever a static renderer changes (moves,
+// batches small enough to be culled, and let a cell far from the camera draw the coarse stand-ins of
+// its renderers instead (see Renderer::lowDetailMesh). The merge is redone whenever a static renderer changes (moves,
 // is enabled or disabled, changes mesh, material or overrides).
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,9 @@ class StaticBatcher {
 public:
     struct Batch {
         std::shared_ptr<Mesh> mesh;
+        // The same renderers from their coarse stand-ins (full meshes where they have none); null
+        // when none of them has one.
+        std::shared_ptr<Mesh> lowDetailMesh;
         MaterialPtr material;
         PropertySet block;  // the shared overrides of the merged renderers
         Bounds bounds;
@@ -29,7 +33,7 @@ public:
     };
 
     // Side of the square cells (world units on X and Z) batches are split by; 0 disables splitting.
-    float cellSize = 64.0f;
+    float cellSize = 32.0f;
     // A batch never grows past this many vertices.
     std::size_t maxVerticesPerBatch = 1u << 20;
 

@@ -19,11 +19,13 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (m_gameObject->m_cachedActive && !m_onEnableCalled) {
             m_onEnableCalled = true;
+            const OwnerScope scope(this);
             OnEnable();
             if (!m_started) World::Get().QueueStart(this);
         }
     } else if (m_onEnableCalled) {
         m_onEnableCalled = false;
+        const OwnerScope scope(this);
         OnDisable();
     }
 }

@@ -55,11 +55,15 @@ void GameObject::ActivateComponent(Component* c) {
     if (c->m_destroyed || c->m_gameObject != this) return;
     if (!c->m_awoken) {
         c->m_awoken = true;
+        const OwnerScope scope(c);
         c->Awake();
     }
     if (c->m_enabled && !c->m_onEnableCalled && m_cachedActive && !c->m_destroyed) {
         c->m_onEnableCalled = true;
-        c->OnEnable();
+        {
+            const OwnerScope scope(c);
+            c->OnEnable();
+        }
         if (!c->m_started) World::Get().QueueStart(c);
     }
 }
@@ -74,6 +78,7 @@ void GameObject::PropagateActivation() {
                 ActivateComponent(c);
             } else if (c->m_onEnableCalled) {
                 c->m_onEnableCalled = false;
+                const OwnerScope scope(c);
                 c->OnDisable();
             }
             if (!now) World::Get().StopRoutinesOf(c);

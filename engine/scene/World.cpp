@@ -126,6 +126,7 @@ void World::RunStarts() {
         m_startQueue[i] = nullptr;
         if (c->m_destroyed || c->m_started || !c->m_onEnableCalled) continue;
         c->m_started = true;
+        const OwnerScope scope(c);
         c->Start();
     }
     m_startQueue.clear();
@@ -199,6 +200,7 @@ void World::DestroyNow(Object* o) {
 void World::DisableForDestroy(Component* c) {
     if (c->m_onEnableCalled) {
         c->m_onEnableCalled = false;
+        const OwnerScope scope(c);
         c->OnDisable();
     }
     StopRoutinesOf(c);
@@ -206,7 +208,11 @@ void World::DisableForDestroy(Component* c) {
 
 void World::FinishDestroy(Component* c) {
     c->m_destroyed = true;
-    if (c->m_awoken) c->OnDestroy();
+    if (c->m_awoken) {
+        // What a dying component starts belongs to nobody: it would die with it at once.
+        const OwnerScope scope(nullptr);
+        c->OnDestroy();
+    }
     c->subscriptions.Clear();
     // OnDestroy may have started routines of its own.
     StopRoutinesOf(c);
@@ -276,7 +282,10 @@ void World::Resume(RoutineEntry& e) {
     run.running = true;
     ++m_routineDepth;
     std::coroutine_handle<> leaf = run.leaf;
-    leaf.resume();
+    {
+        const OwnerScope scope(e.ownerLife && e.ownerLife->alive ? e.owner : nullptr);
+        leaf.resume();
+    }
     --m_routineDepth;
     run.running = false;
     if (e.root.done()) run.finished = true;
@@ -504,7 +513,10 @@ void World::Step(double unscaledDelta) {
         ts.fixedTime += fixed;
         ts.deltaTime = ts.fixedDeltaTime;
         RunStarts();
-        ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        ForEachComponent([](Component* c) {
+            const OwnerScope scope(c);
+            c->FixedUpdate();
+        });
         for (auto& s : m_systems) s->FixedStep();
         ts.inFixedTimeStep = false;
     }
@@ -515,10 +527,16 @@ void World::Step(double unscaledDelta) {
 
     for (auto& s : m_systems) s->ProcessInput();
     RunStarts();
-    ForEachComponent([](Component* c) { c->Update(); });
+    ForEachComponent([](Component* c) {
+        const OwnerScope scope(c);
+        c->Update();
+    });
     ResumeRoutines(false);
     for (auto& s : m_systems) s->AfterUpdate();
-    ForEachComponent([](Component* c) { c->LateUpdate(); });
+    ForEachComponent([](Component* c) {
+        const OwnerScope scope(c);
+        c->LateUpdate();
+    });
     for (auto& s : m_systems) s->AfterLateUpdate();
     for (auto& s : m_systems) s->Render();
     ResumeRoutines(true);

@@ -4,6 +4,8 @@
 // it, so the calls stay visible in logs and tests, and does nothing more.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +40,9 @@ public:
     virtual void ShowRatingAlert() = 0;
 };
 
+// The player's answer to the alert: rate now, ask later, or never ask again.
+enum class RatingAnswer { Positive, Neutral, Negative };
+
 class RatingPrompt {
 public:
     struct Conditions {
@@ -51,11 +56,40 @@ public:
     bool initialized() const { return m_initialized; }
     void SetAlertPresenter(IRatingAlertPresenter* presenter) { m_presenter = presenter; }
     IRatingAlertPresenter* alertPresenter() const { return m_presenter; }
+    // Asks the presenter to show the alert; false when none is installed.
+    bool ShowAlert();
+    // The presenter reports the answer here. A negative answer stops further alerts.
+    void Answer(RatingAnswer answer);
+    int answerCount(RatingAnswer answer) const { return m_answers[static_cast<int>(answer)]; }
+    bool declined() const { return m_declined; }
     void Reset() { *this = RatingPrompt(); }
 
 private:
     bool m_initialized = false;
+    bool m_declined = false;
+    int m_answers[3] = {0, 0, 0};
     IRatingAlertPresenter* m_presenter = nullptr;
+};
+
+// Opens web addresses in the system browser. Only http and https addresses are ever opened: an
+// authored or outside string that names a file, a script or another program is refused. The
+// platform layer installs the browser; without one (headless runs, tests) the address is logged
+// and kept in `opened()`.
+class UrlOpener {
+public:
+    static UrlOpener& Get();
+    using Backend = std::function<bool(const std::string&)>;
+    void SetBackend(Backend backend) { m_backend = std::move(backend); }
+    // True when the address was handed on (to the browser, or to the record without one).
+    bool Open(std::string_view url);
+    // "http://" or "https://" (any case), a host, and no spaces or control characters.
+    static bool IsWebAddress(std::string_view url);
+    const std::vector<std::string>& opened() const { return m_opened; }
+    void Reset() { m_opened.clear(); }
+
+private:
+    Backend m_backend;
+    std::vector<std::string> m_opened;
 };
 
 }  // namespace engine

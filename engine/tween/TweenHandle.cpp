@@ -108,7 +108,18 @@ Self& TweenHandle<Self>::SetAutoKill(bool autoKill) {
 
 template <typename Self>
 Self& TweenHandle<Self>::SetLink(Object* target) {
-    if (auto n = Live()) n->link = target ? target->lifeToken() : nullptr;
+    if (auto n = Live()) {
+        n->link = target ? target->lifeToken() : nullptr;
+        // Its callbacks now run as the linked object's, so what they start belongs to it.
+        n->owner = target;
+        n->ownerBinds = false;
+    }
+    return self();
+}
+
+template <typename Self>
+Self& TweenHandle<Self>::SetTarget(Object* target) {
+    if (auto n = Live()) n->target = target ? target->lifeToken() : nullptr;
     return self();
 }
 

@@ -34,8 +34,14 @@ public:
     Self& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: forever
     Self& SetUpdate(bool unscaledTime);  // true: runs on real time, ignoring the time scale
     Self& SetAutoKill(bool autoKill);    // false: stays alive (and restartable) after completing
-    // Ties the tween to `target`: once it is destroyed the tween is killed without touching it.
+    // A tween started from a component's code (see OwnerScope) belongs to that component and is
+    // killed with it. SetLink ties it to `target` instead (null: to nothing): once that is destroyed
+    // the tween is killed without touching it, whatever becomes of the starter; its callbacks then
+    // run as `target`'s.
     Self& SetLink(Object* target);
+    // The object the tween moves: the tween is killed with it too, besides its owner or link. The
+    // transform shortcuts set it.
+    Self& SetTarget(Object* target);
 
     // Callbacks. Setting one replaces the previous.
     Self& OnStart(TweenCallback cb);         // first move, after the delay

@@ -29,6 +29,11 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 void TweenManager::Add(const std::shared_ptr<TweenNode>& node) {
+    // Started from a component's code: it dies with that component unless given another link.
+    if (Object* starter = OwnerScope::Current()) {
+        node->owner = starter;
+        node->ownerBinds = true;
+    }
     (m_updating ? m_pending : m_nodes).push_back(node);
 }
 
@@ -99,28 +104,33 @@ Tween TweenManager::To(std::function<glm::quat()> g, std::function<void(glm::qua
     return MakeValue<glm::quat>(std::move(g), std::move(s), end, duration);
 }
 
+namespace {
+// The reach of a punch or a shake: none while the player asks for reduced motion.
+glm::vec3 Motion(const glm::vec3& v) { return TweenManager::motionReduced() ? glm::vec3(0.0f) : v; }
+}  // namespace
+
 Tween TweenManager::Punch(std::function<glm::vec3()> g, std::function<void(glm::vec3)> s, const glm::vec3& punch,
                           float duration, int vibrato, float elasticity) {
-    return MakeOffset<glm::vec3>(std::move(g), std::move(s), detail::PunchPath(punch, duration, vibrato, elasticity),
+    return MakeOffset<glm::vec3>(std::move(g), std::move(s), detail::PunchPath(Motion(punch), duration, vibrato, elasticity),
                                  duration);
 }
 
 Tween TweenManager::Shake(std::function<glm::vec3()> g, std::function<void(glm::vec3)> s, float duration,
                           const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
     return MakeOffset<glm::vec3>(std::move(g), std::move(s),
-                                 detail::ShakePath(strength, duration, vibrato, randomness, fadeOut), duration);
+                                 detail::ShakePath(Motion(strength), duration, vibrato, randomness, fadeOut), duration);
 }
 
 Tween TweenManager::PunchRotation(std::function<glm::quat()> g, std::function<void(glm::quat)> s,
                                   const glm::vec3& punch, float duration, int vibrato, float elasticity) {
-    return MakeOffset<glm::quat>(std::move(g), std::move(s), detail::PunchPath(punch, duration, vibrato, elasticity),
+    return MakeOffset<glm::quat>(std::move(g), std::move(s), detail::PunchPath(Motion(punch), duration, vibrato, elasticity),
                                  duration);
 }
 
 Tween TweenManager::ShakeRotation(std::function<glm::quat()> g, std::function<void(glm::quat)> s, float duration,
                                   const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
     return MakeOffset<glm::quat>(std::move(g), std::move(s),
-                                 detail::ShakePath(strength, duration, vibrato, randomness, fadeOut), duration);
+                                 detail::ShakePath(Motion(strength), duration, vibrato, randomness, fadeOut), duration);
 }
 
 Tween TweenManager::DelayedCall(float delay, TweenCallback callback, bool unscaledTime) {

@@ -10,8 +10,9 @@
 // Guarantees:
 // - A tween created during Update first moves on the next Update; one killed during Update (also
 //   from inside its own callbacks) stops at once and is freed after the pass.
-// - A tween linked to an object (SetLink) is killed without touching its target once the object is
-//   destroyed; its setter never runs after that.
+// - A tween started from a component's code belongs to it; it is killed without touching its target
+//   once that component, the object given by SetLink instead, or the object it moves (SetTarget)
+//   is destroyed; its setter never runs after that.
 // - New tweens play at once and auto-kill on completion; the default ease is OutQuad (Linear for
 //   sequences, punches and shakes).
 // - No allocation per Update in steady state; results depend only on the inputs (and, for
@@ -61,6 +62,10 @@ public:
     // `elasticity` 0..1 the swings also go that far past the start the other way. Shake: random
     // offsets up to `strength` per axis, about `vibrato` a second, each turned up to `randomness`
     // degrees from the way back, shrinking when `fadeOut`. Both end exactly at the start value.
+    // With motion reduced (the player's accessibility setting, for every manager) punches and
+    // shakes keep their duration and callbacks but move nothing.
+    static void SetMotionReduced(bool reduced) { s_motionReduced = reduced; }
+    static bool motionReduced() { return s_motionReduced; }
     Tween Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, const glm::vec3& punch,
                 float duration, int vibrato = 10, float elasticity = 1.0f);
     Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration,
@@ -101,6 +106,7 @@ private:
     std::vector<std::shared_ptr<detail::TweenNode>> m_pending;  // created during Update
     bool m_updating = false;
     Ease m_defaultEase = Ease::OutQuad;
+    static inline bool s_motionReduced = false;
 };
 
 }  // namespace engine

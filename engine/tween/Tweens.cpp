@@ -61,8 +61,8 @@ bool IsTweening(const Object* target) { return Manager().IsTweening(target); }
 
 namespace {
 
-// Every shortcut links to the transform's object, so its setter never runs on a destroyed one.
-Tween Linked(Transform* t, Tween tween) { return tween.SetLink(t->gameObject()); }
+// Every shortcut targets the transform's object, so its setter never runs on a destroyed one.
+Tween Linked(Transform* t, Tween tween) { return tween.SetTarget(t->gameObject()); }
 
 bool Check(const Transform* t, const char* what) {
     if (t) return true;

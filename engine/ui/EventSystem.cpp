@@ -30,7 +30,10 @@ bool Execute(GameObject* go, F&& f) {
         if (dynamic_cast<H*>(c.get()) && !c->destroyed() && c->isActiveAndEnabled()) targets.emplace_back(c.get());
     }
     for (auto& t : targets) {
-        if (Component* c = t.get(); c && !c->destroyed() && c->isActiveAndEnabled()) f(*dynamic_cast<H*>(c));
+        if (Component* c = t.get(); c && !c->destroyed() && c->isActiveAndEnabled()) {
+            const OwnerScope scope(c);
+            f(*dynamic_cast<H*>(c));
+        }
     }
     return !targets.empty();
 }

@@ -68,6 +68,7 @@ public:
     // Raised with true when a text-input handler becomes selected and false when it is deselected:
     // the platform shows or hides the on-screen keyboard.
     Event<bool> textInputActiveChanged;
+    bool textInputActive() const { return m_textInputActive; }
 
     // The topmost raycast target under a point, and every one, topmost first.
     Graphic* RaycastTopmost(glm::vec2 screenPos);

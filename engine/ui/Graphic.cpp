@@ -62,9 +62,9 @@ void Graphic::AddRectQuad(UIDrawList& mesh, const Rect& r, const Rect& uv, const
 }
 
 void Graphic::PopulateMesh(UIDrawList& mesh, const Rect& rect) {
-    const SpritePtr& white = SpriteLibrary::Instance().white();
-    mesh.SetTexture(white->texture, white->format);
-    AddRectQuad(mesh, rect, white->uv, m_color);
+    // A plain rectangle: no texture, so the renderer fills it without sampling one.
+    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+    AddRectQuad(mesh, rect, SpriteLibrary::Instance().white()->uv, m_color);
 }
 
 }  // namespace engine::ui

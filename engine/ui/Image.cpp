@@ -73,7 +73,12 @@ float Image::preferredHeight() const {
 
 void Image::PopulateMesh(UIDrawList& mesh, const Rect& rect) {
     const Sprite& s = activeSprite();
-    mesh.SetTexture(s.texture, s.format);
+    // A plain rectangle needs no texture, and the renderer fills those without sampling one.
+    if (m_sprite) {
+        mesh.SetTexture(s.texture, s.format);
+    } else {
+        mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+    }
     switch (m_type) {
         case ImageType::Sliced:
             if (s.hasBorder()) {

@@ -101,7 +101,8 @@ void InputField::OnDeselect() {
 }
 
 void InputField::OnTextInput(std::string_view utf8) {
-    if (!m_focused) return;
+    // Text that is not well-formed UTF-8 (a broken input method, injected bytes) is refused whole.
+    if (!m_focused || !Utf8::IsValid(utf8)) return;
     std::vector<char32_t> cps = m_chars;
     int caret = m_caret;
     for (char32_t c : Utf8::Decode(utf8)) {

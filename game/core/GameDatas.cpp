@@ -17,6 +17,8 @@
 #include "engine/io/NrbfString.h"
 #include "engine/io/Paths.h"
 #include "engine/services/Preferences.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Utf8.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 
@@ -375,6 +377,8 @@ GameDatas::PlayerPrefDatas GameDatas::PlayerPrefDatas::LoadDatas() {
     readVolume(PlayerPrefKey::musicVolume, "musicVolume", d.musicVolume);
     readBool(PlayerPrefKey::enableOENotifications, d.enableOENotifications);
     readBool(PlayerPrefKey::firstTimeOEPopup, d.firstTimeOEPopup);
+    readBool(PlayerPrefKey::reducedMotion, d.reducedMotion);
+    readBool(PlayerPrefKey::colorBlindPalette, d.colorBlindPalette);
     return d;
 }
 
@@ -386,14 +390,28 @@ bool GameDatas::PlayerPrefDatas::SaveDatas() const {
     prefs.SetFloat(PlayerPrefKey::musicVolume, musicVolume);
     prefs.SetInt(PlayerPrefKey::enableOENotifications, enableOENotifications ? 1 : 0);
     prefs.SetInt(PlayerPrefKey::firstTimeOEPopup, firstTimeOEPopup ? 1 : 0);
+    prefs.SetInt(PlayerPrefKey::reducedMotion, reducedMotion ? 1 : 0);
+    prefs.SetInt(PlayerPrefKey::colorBlindPalette, colorBlindPalette ? 1 : 0);
     return prefs.Save();
 }
 
 // ---- GameDatas -----------------------------------------------------------------------------
 
-void GameDatas::SetPlayerName(std::string name) {
+bool GameDatas::SetPlayerName(std::string name) {
+    const bool valid = !name.empty() && engine::ui::Utf8::IsValid(name) &&
+                       engine::ui::Utf8::CodepointCount(name) <= static_cast<std::size_t>(kPlayerNameMaxLength) &&
+                       std::none_of(name.begin(), name.end(), [](char c) {
+                           const auto b = static_cast<unsigned char>(c);
+                           return b < 0x20 || b == 0x7F;
+                       });
+    if (!valid) {
+        engine::Log::Error("GameDatas - a player name must be 1 to " + std::to_string(kPlayerNameMaxLength) +
+                           " printable characters: the name stays " + m_savedDatas.playerName);
+        return false;
+    }
     m_savedDatas.playerName = std::move(name);
     Changed();
+    return true;
 }
 
 void GameDatas::SetUnlockableContentDataArray(std::vector<SavedDatas::UnlockableContentData> list) {
@@ -427,6 +445,19 @@ void GameDatas::SetSfxVolume(float volume) {
 void GameDatas::SetEnableOENotifications(bool enable) {
     m_playerPrefDatas.enableOENotifications = enable;
     Changed();
+}
+
+void GameDatas::SetReducedMotion(bool reduced) {
+    m_playerPrefDatas.reducedMotion = reduced;
+    engine::TweenManager::SetMotionReduced(reduced);
+    Changed();
+}
+
+void GameDatas::SetColorBlindPalette(bool active) {
+    const bool changed = m_playerPrefDatas.colorBlindPalette != active;
+    m_playerPrefDatas.colorBlindPalette = active;
+    Changed();
+    if (changed) onColorPaletteChange.Raise();
 }
 
 void GameDatas::SetFirstTimeOEPopup(bool first) {
@@ -464,6 +495,7 @@ void GameDatas::LoadSettings() {
     SetIsSoundActive(m_playerPrefDatas.soundActive);
     SetMusicVolume(m_playerPrefDatas.musicVolume);
     SetSfxVolume(m_playerPrefDatas.sfxVolume);
+    SetReducedMotion(m_playerPrefDatas.reducedMotion);
     m_dirty = false;
 }
 

@@ -83,6 +83,8 @@ public:
         static constexpr const char* musicVolume = "387649jvukg3563jv2gvhjkh";
         static constexpr const char* enableOENotifications = "mihsd5fg74df2gh1df5g7h";
         static constexpr const char* firstTimeOEPopup = "sfg57d3g496z8edf32g1sdhs";
+        static constexpr const char* reducedMotion = "reducedMotion";
+        static constexpr const char* colorBlindPalette = "colorBlindPalette";
     };
 
     struct PlayerPrefDatas {
@@ -92,6 +94,9 @@ public:
         float musicVolume = 1;
         bool enableOENotifications = false;
         bool firstTimeOEPopup = true;
+        // Accessibility: no camera shakes or punches; gameplay colours told apart without hue.
+        bool reducedMotion = false;
+        bool colorBlindPalette = false;
 
         // Volumes outside 0..1 are brought into it (one line naming the file and field).
         static PlayerPrefDatas LoadDatas();
@@ -100,6 +105,10 @@ public:
 
     static inline engine::Event<> onLoadComplete;
     static inline engine::Event<const UnlockableContent*> onEquipUnlockableContent;
+    // The gameplay colours changed palette: what shows a colour slot paints itself again.
+    static inline engine::Event<> onColorPaletteChange;
+    // The longest player name, in characters.
+    static constexpr int kPlayerNameMaxLength = 12;
 
     GameDatas() = default;
     GameDatas(const GameDatas&) = delete;
@@ -136,7 +145,9 @@ public:
 #undef QUILLO_SAVED_PROPERTY
 
     const std::string& playerName() const { return m_savedDatas.playerName; }
-    void SetPlayerName(std::string name);
+    // A name that is not well-formed UTF-8, holds a control character or is longer than the bound
+    // is refused (the old name stays); the save file could not keep it as text otherwise.
+    bool SetPlayerName(std::string name);
     std::vector<SavedDatas::UnlockableContentData>& unlockableContentDataArray() {
         return m_savedDatas.unlockableContentDataList;
     }
@@ -155,6 +166,10 @@ public:
     void SetEnableOENotifications(bool enable);
     bool firstTimeOEPopup() const { return m_playerPrefDatas.firstTimeOEPopup; }
     void SetFirstTimeOEPopup(bool first);
+    bool reducedMotion() const { return m_playerPrefDatas.reducedMotion; }
+    void SetReducedMotion(bool reduced);
+    bool colorBlindPalette() const { return m_playerPrefDatas.colorBlindPalette; }
+    void SetColorBlindPalette(bool active);
 
     // Daily gift.
     std::uint32_t lastDailyGiftDate() const { return m_savedDatas.lastDailyGiftDate; }

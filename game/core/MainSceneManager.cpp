@@ -1,7 +1,9 @@
 #include "game/core/MainSceneManager.h"
 
+#include "engine/services/PlatformServices.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
+#include "game/ui/AUIPopup.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/screens/MainPanel.h"
 
@@ -18,7 +20,19 @@ void MainSceneManager::Start() {
     } else {
         m_configSubscription = config->onInitialized.Subscribe([this] { InitMainPanel(); });
     }
+    InstallRatingPresenter();
     SetSceneReady();
+}
+
+void MainSceneManager::InstallRatingPresenter() {
+    auto* ui = UI();
+    if (!ui) return;
+    for (const auto& [type, popup] : ui->popups()) {
+        if (auto* presenter = dynamic_cast<engine::IRatingAlertPresenter*>(popup.get())) {
+            engine::RatingPrompt::Get().SetAlertPresenter(presenter);
+            return;
+        }
+    }
 }
 
 void MainSceneManager::InitMainPanel() {

@@ -20,6 +20,8 @@ public:
 
     void Start() override;
     void InitMainPanel();
+    // The first popup that can present the rating prompt's alert becomes its presenter.
+    void InstallRatingPresenter();
     void CloseActivePopup(bool force);
     void OnQuit() override;
 

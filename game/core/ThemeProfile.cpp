@@ -122,25 +122,30 @@ std::shared_ptr<EnviroGeneratorSettings> ReadEnviroSettings(engine::io::JsonRead
     return settings;
 }
 
+void ReadColorTheme(engine::io::JsonReader& r, const std::string& key, ColorTheme& out) {
+    auto ct = r.Child(key);
+    if (!ct) return;
+    if (const auto* list = ct->Find("colorPresets"); list && list->is_array()) {
+        out.colorPresets.clear();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            engine::io::JsonReader pr((*list)[i], r.file(), key + ".colorPresets[" + std::to_string(i) + "]");
+            ColorPreset p;
+            Color(pr, "mainColor", p.mainColor);
+            Color(pr, "shadowColor", p.shadowColor);
+            Color(pr, "specularColor", p.specularColor);
+            pr.ReportUnknownKeys();
+            out.colorPresets.push_back(p);
+        }
+    }
+    ct->ReportUnknownKeys();
+}
+
 }  // namespace
 
 bool ThemeProfile::Read(engine::io::JsonReader& r) {
     if (!r.valid()) return false;
-    if (auto ct = r.Child("colorTheme")) {
-        if (const auto* list = ct->Find("colorPresets"); list && list->is_array()) {
-            colorTheme.colorPresets.clear();
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                engine::io::JsonReader pr((*list)[i], r.file(), "colorTheme.colorPresets[" + std::to_string(i) + "]");
-                ColorPreset p;
-                Color(pr, "mainColor", p.mainColor);
-                Color(pr, "shadowColor", p.shadowColor);
-                Color(pr, "specularColor", p.specularColor);
-                pr.ReportUnknownKeys();
-                colorTheme.colorPresets.push_back(p);
-            }
-        }
-        ct->ReportUnknownKeys();
-    }
+    ReadColorTheme(r, "colorTheme", colorTheme);
+    ReadColorTheme(r, "colorBlindColorTheme", colorBlindColorTheme);
     if (auto fc = r.Child("feverColors")) {
         Color(*fc, "fogColor", feverColors.fogColor);
         ColorList(*fc, "skyBoxColors", feverColors.skyBoxColors);

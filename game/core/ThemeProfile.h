@@ -42,6 +42,9 @@ struct ThemeProfile {
 
     std::string name;
     ColorTheme colorTheme;
+    // The same slots for players with a colour-vision deficiency: told apart by lightness and by
+    // blue against orange, the contrast all three common deficiencies keep. Empty: the standard ones.
+    ColorTheme colorBlindColorTheme;
     FeverColors feverColors;
     engine::MaterialPtr skybox;
     bool enableFog = false;
@@ -60,10 +63,13 @@ struct ThemeProfile {
     // Reads a theme file; bad entries are reported with file and key and keep their defaults.
     bool Read(engine::io::JsonReader& reader);
     // The preset a colour slot selects (slots wrap around the presets); null when there are none.
-    const ColorPreset* Preset(int slot) const {
-        const int n = static_cast<int>(colorTheme.colorPresets.size());
+    const ColorPreset* Preset(int slot) const { return Preset(slot, false); }
+    const ColorPreset* Preset(int slot, bool colorBlindSafe) const {
+        const auto& list = colorBlindSafe && !colorBlindColorTheme.colorPresets.empty() ? colorBlindColorTheme.colorPresets
+                                                                                         : colorTheme.colorPresets;
+        const int n = static_cast<int>(list.size());
         if (n == 0) return nullptr;
-        return &colorTheme.colorPresets[static_cast<std::size_t>(((slot % n) + n) % n)];
+        return &list[static_cast<std::size_t>(((slot % n) + n) % n)];
     }
 };
 

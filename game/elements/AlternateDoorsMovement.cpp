@@ -29,7 +29,7 @@ void AlternateDoorsMovement::Start() {
                               .SetEase(engine::Ease::InOutSine))
             .Insert(2.0f * m_pause,
                     engine::Tweens::DOLocalMoveY(left->transform(), 0.0f, m_speed).SetEase(engine::Ease::InOutSine));
-    m_sequence.SetLoops(-1, engine::LoopType::Yoyo).SetDelay(m_startDelay).SetLink(gameObject());
+    m_sequence.SetLoops(-1, engine::LoopType::Yoyo).SetDelay(m_startDelay);
 }
 
 void AlternateDoorsMovement::OnDestroy() {

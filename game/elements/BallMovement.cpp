@@ -25,8 +25,7 @@ void BallMovement::Start() {
                                 360.0f, 1.0f / m_speed)
                  .SetEase(engine::Ease::Linear)
                  .SetLoops(-1, engine::LoopType::Incremental)
-                 .SetDelay(m_startDelay)
-                 .SetLink(gameObject());
+                 .SetDelay(m_startDelay);
 }
 
 void BallMovement::OnDestroy() {

@@ -11,7 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
+#include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/presentation/ThemeProfile.h"
 #include "game/presentation/FXColorChanger.h"
 
 namespace Quillo {
@@ -24,11 +27,14 @@ void ColorPortal::Configure(const GamePlayElementInfo& element, BezierSpline& sp
     Portal::Configure(element, spline);
     m_colorValue = static_cast<GameColors>(element.colorIndex);
     transform()->SetLocalScale(glm::vec3(element.width, 1.0f, 1.0f));
-    const GameAssets* assets = ApplicationManager::assets();
-    const ThemeProfile* theme = assets ? assets->theme() : nullptr;
+    Repaint();
+    m_paletteSubscription = GameDatas::onColorPaletteChange.Subscribe([this] { Repaint(); });
+}
+
+void ColorPortal::Repaint() {
     // A slot past the presets wraps around, as it does on the character, so the gate shows the
     // colour the runner will take.
-    const ColorPreset* preset = theme ? theme->Preset(element.colorIndex) : nullptr;
+    const ColorPreset* preset = ThemeManager::CurrentPreset(static_cast<int>(m_colorValue));
     if (!preset) {
         engine::Log::Error("ColorPortal - no colour presets in the theme: " + gameObject()->name() + " keeps its colour");
         return;

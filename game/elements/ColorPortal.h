@@ -35,7 +35,11 @@ public:
     void SetColor(const glm::vec4& color);
 
 private:
+    // The slot's colour in the theme and palette in use.
+    void Repaint();
+
     GameColors m_colorValue = GameColors::Color1;
+    engine::Subscription m_paletteSubscription;
 };
 
 }  // namespace Quillo

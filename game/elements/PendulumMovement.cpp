@@ -23,7 +23,7 @@ void PendulumMovement::Start() {
         engine::Tweens::CreateSequence()
             .Append(engine::Tweens::DOLocalRotate(t, {0.0f, 0.0f, to}, half).SetEase(engine::Ease::InOutQuad))
             .Append(engine::Tweens::DOLocalRotate(t, {0.0f, 0.0f, from}, half).SetEase(engine::Ease::InOutQuad));
-    m_sequence.SetLoops(-1, engine::LoopType::Restart).SetDelay(m_startDelay).SetLink(body);
+    m_sequence.SetLoops(-1, engine::LoopType::Restart).SetDelay(m_startDelay).SetTarget(body);
 }
 
 void PendulumMovement::OnDestroy() {

@@ -23,9 +23,9 @@ void RotatingTrapMovement::Start() {
                                    },
                                    m_yRotation - 360.0f, m_rotationDuration)
                     .SetEase(engine::Ease::Linear)
-                    .SetLink(body);
+                    .SetTarget(body);
     m_sequence = engine::Tweens::CreateSequence().Append(turn);
-    m_sequence.SetLoops(-1, engine::LoopType::Restart).SetLink(body);
+    m_sequence.SetLoops(-1, engine::LoopType::Restart).SetTarget(body);
 }
 
 void RotatingTrapMovement::OnDestroy() {

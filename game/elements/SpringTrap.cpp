@@ -48,7 +48,7 @@ void SpringTrap::StartPart(int index) {
             .Append(engine::Tweens::DOLocalMove(part->transform(), end->transform()->localPosition(), m_duration)
                         .SetEase(engine::Ease::InOutSine))
             .AppendInterval(m_pauseDuration * 0.5f);
-    s.SetLoops(-1, engine::LoopType::Yoyo).SetLink(part);
+    s.SetLoops(-1, engine::LoopType::Yoyo).SetTarget(part);
     m_sequences.push_back(s);
 }
 

@@ -29,7 +29,7 @@ engine::Routine SpringTrapMovement::Run() {
             .Append(engine::Tweens::DOLocalMove(spring->transform(), target->transform()->localPosition(), m_speed)
                         .SetEase(engine::Ease::InOutSine))
             .AppendInterval(m_pause * 0.5f);
-    m_sequence.SetLoops(-1, engine::LoopType::Yoyo).SetLink(spring);
+    m_sequence.SetLoops(-1, engine::LoopType::Yoyo).SetTarget(spring);
 }
 
 void SpringTrapMovement::OnDestroy() {

@@ -40,7 +40,7 @@ void SwatterMovement::Swipe(float degrees) {
                                      degrees, m_swipeDuration)
                       .SetDelay(m_timeBetweenSwipes)
                       .SetEase(m_swipeEasing)
-                      .SetLink(pivot)
+                      .SetTarget(pivot)
                       .OnComplete([this, degrees] { Swipe(-degrees); });
 }
 

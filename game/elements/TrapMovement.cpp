@@ -25,7 +25,7 @@ void TrapMovement::Start() {
     m_sequence = engine::Tweens::CreateSequence()
                      .Append(engine::Tweens::DOLocalMoveX(t, to, half).SetEase(engine::Ease::InOutSine))
                      .Append(engine::Tweens::DOLocalMoveX(t, from, half).SetEase(engine::Ease::InOutSine));
-    m_sequence.SetLoops(-1, engine::LoopType::Restart).SetDelay(m_startDelay).SetLink(body);
+    m_sequence.SetLoops(-1, engine::LoopType::Restart).SetDelay(m_startDelay).SetTarget(body);
 }
 
 void TrapMovement::OnDestroy() {

@@ -35,6 +35,7 @@
 #include "game/presentation/FXManager.h"
 #include "game/core/SoundBank.h"
 #include "game/presentation/SoundManager.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"
 
@@ -188,8 +189,7 @@ void Character::SetNewPlayerAnimal(engine::GameObject* obj, bool isFirstInGame) 
 
 void Character::ColorPortalTaken(int newColorIndex) {
     SetColorIndex(newColorIndex);
-    const ThemeProfile* theme = CurrentTheme();
-    const ColorPreset* preset = theme ? theme->Preset(newColorIndex) : nullptr;
+    const ColorPreset* preset = Quillo::ThemeManager::CurrentPreset(newColorIndex);
     if (engine::ParticleSystem* fx = m_colorChangeParticleSystem.get()) {
         if (preset) {
             fx->startColor = preset->mainColor;
@@ -205,8 +205,7 @@ void Character::ColorPortalTaken(int newColorIndex) {
 void Character::SetColorIndex(int newColorIndex) {
     if (static_cast<int>(m_colorIndex) == newColorIndex) return;
     m_colorIndex = static_cast<Quillo::GameColors>(newColorIndex);
-    const ThemeProfile* theme = CurrentTheme();
-    if (const ColorPreset* preset = theme ? theme->Preset(newColorIndex) : nullptr) {
+    if (const ColorPreset* preset = Quillo::ThemeManager::CurrentPreset(newColorIndex)) {
         ChangeColor(*preset, m_changeColorDuration);
     }
 }
@@ -223,7 +222,7 @@ void Character::ChangeColor(const ColorPreset& colorPreset, float duration) {
         seq.Append(ColorTo(m, MAIN_COLOR, colorPreset.mainColor, duration));
         seq.Join(ColorTo(m, SHADOW_COLOR, colorPreset.shadowColor, duration));
         seq.Join(ColorTo(m, SPECULAR_COLOR, colorPreset.specularColor, duration));
-        seq.SetLink(model->gameObject());
+        seq.SetTarget(model->gameObject());
     }
     seq.Play();
     m_colorChangeSequence = seq;
@@ -295,7 +294,6 @@ void Character::SetFever(bool v) {
     seq.OnComplete([self, v] {
         if (self && !v) self->m_fever = false;
     });
-    seq.SetLink(gameObject());
     seq.Play();
     m_feverTween = seq;
     if (engine::CapsuleCollider* c = m_feverCollider.get()) c->SetEnabled(v);
@@ -323,7 +321,6 @@ void Character::Highlight(bool fever) {
     if (m_highlightSequence && fever && m_highlightSequence.IsPlaying()) return;
     m_highlightSequence.Kill();
     m_highlightSequence = engine::Tweens::CreateSequence();
-    m_highlightSequence.SetLink(gameObject());
 }
 
 void Character::Kill() {

@@ -38,7 +38,7 @@ public:
     static constexpr std::string_view FRESNEL_SCALE = "_FresnelScale";
     static constexpr std::string_view FEVER = "_Fever";
     // Raised after every colour change.
-    static inline engine::Event<const Quillo::ColorPreset&> OnColorChange;
+    static inline engine::OwnedEvent<Character, const Quillo::ColorPreset&> OnColorChange;
 
     // Height of the death burst above the rider's feet: about its chest.
     static constexpr float kDeathBurstHeight = 1.1f;

@@ -65,7 +65,7 @@ void CrowdCounter::UpdateCharacterGenerated(int count) {
     m_popScale = engine::Tweens::DOScale(t, 1.0f, 0.5f);
     m_popFade = engine::Tweens::To([pop] { return pop->color.a; }, [pop](float a) { pop->color.a = a; }, 0.0f, 0.5f)
                     .SetDelay(2.0f)
-                    .SetLink(pop->gameObject())
+                    .SetTarget(pop->gameObject())
                     .OnComplete([this] { ResetPopCounter(); });
 }
 

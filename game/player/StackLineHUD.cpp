@@ -31,7 +31,7 @@ void StackLineHUD::UpdateLineHeight(float change) {
         const glm::vec2 to{line->sizeDelta().x, m_currentHeight};
         m_tween = engine::Tweens::To([line] { return line->sizeDelta(); }, [line](glm::vec2 v) { line->SetSizeDelta(v); },
                                      to, 0.5f)
-                      .SetLink(line->gameObject());
+                      .SetTarget(line->gameObject());
     }
     if (m_heightText) m_heightText->SetText(Helpers::MathHelper::FormatNumber(m_currentHeightForText, "") + " ft");
 }

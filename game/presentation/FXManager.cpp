@@ -52,6 +52,11 @@ void FXManager::ShakeScreen(Helpers::ShakePreset shakePreset) {
     if (Helpers::ScreenShakeHelper* helper = m_screenShakeHelper.get()) helper->Shake(shakePreset);
 }
 
+bool FXManager::MotionEffectsAllowed() {
+    const GameDatas* datas = ApplicationManager::datas();
+    return !(datas && datas->reducedMotion());
+}
+
 void FXManager::Shake(Helpers::ShakePreset preset) {
     if (FXManager* fx = Instance()) fx->ShakeScreen(preset);
 }

@@ -60,6 +60,11 @@ public:
     float currentVibrationSpamTime() const { return m_currentVibrationSpamTime; }
     float currentVibrationResetTimer() const { return m_currentVibrationResetTimer; }
 
+    // Shakes, flashes and punches are motion the player may ask to be spared (the reduced-motion
+    // setting): camera shakes ask here, tween punches and shakes follow the same setting in the
+    // tween layer.
+    static bool MotionEffectsAllowed();
+
     // The confetti burst, as a child of the main camera; null without a template or camera.
     engine::GameObject* SpawnConffetiOnCameraPos();
     // The end of a level as the player feels it: a success or failure pulse, confetti on a win.
@@ -70,9 +75,6 @@ public:
 
 private:
     static float FadeDuration();
-    // Shakes and flashes are motion the player may ask to be spared; this is where a reduced-motion
-    // setting silences them.
-    static bool MotionEffectsAllowed() { return true; }
     void RateLimitedVibration(engine::HapticTypes type, float deltaTime);
     engine::Routine VibrationResetRoutine();
 

@@ -3,6 +3,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
+#include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/core/ThemeProfile.h"
 
@@ -13,6 +14,14 @@ void ThemeManager::Awake() { subscriptions += GameManager::onLevelLoaded.Subscri
 void ThemeManager::SetupTheme() {
     const GameAssets* assets = ApplicationManager::assets();
     if (const ThemeProfile* theme = assets ? assets->theme() : nullptr) Apply(*theme);
+}
+
+const ColorPreset* ThemeManager::CurrentPreset(int slot) {
+    const GameAssets* assets = ApplicationManager::assets();
+    const ThemeProfile* theme = assets ? assets->theme() : nullptr;
+    if (!theme) return nullptr;
+    const GameDatas* datas = ApplicationManager::datas();
+    return theme->Preset(slot, datas && datas->colorBlindPalette());
 }
 
 void ThemeManager::Apply(const ThemeProfile& theme) {

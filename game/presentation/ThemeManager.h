@@ -4,6 +4,7 @@
 
 namespace Quillo {
 
+struct ColorPreset;
 struct ThemeProfile;
 
 class ThemeManager : public engine::Component {
@@ -12,6 +13,9 @@ public:
     void SetupTheme();
     // Sky and fog of one theme; fog distances are the same for every theme.
     static void Apply(const ThemeProfile& theme);
+    // The colour a gameplay slot shows in the theme in use, in the player's palette; null without
+    // a theme or presets.
+    static const ColorPreset* CurrentPreset(int slot);
 };
 
 }  // namespace Quillo

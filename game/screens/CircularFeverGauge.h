@@ -23,7 +23,7 @@ namespace Quillo {
 class CircularFeverGauge : public engine::Component {
 public:
     // True when a fever starts, false when it ends.
-    static inline engine::Event<bool> OnFeverStatusChangeAction;
+    static inline engine::OwnedEvent<CircularFeverGauge, bool> OnFeverStatusChangeAction;
 
     // Authored. Every image is optional except the fill mask, which is the gauge itself.
     engine::Ref<engine::ui::Image> m_fillMaskImg;

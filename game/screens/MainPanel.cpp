@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/SlideArea.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/SettingsPopup.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/LevelProgressionContainer.h"
 #include "game/ui/AUIManager.h"
@@ -230,7 +231,7 @@ void MainPanel::OnClickShopBtn() {
 
 void MainPanel::OnClickSettingsBtn() {
     if (!CanClick()) return;
-    engine::Log::Info("MainPanel - the settings popup is not in this build: nothing opens");
+    if (auto* manager = UIManager()) manager->OpenPopup<SettingsPopup>(0, false);
 }
 
 }  // namespace Quillo::Scene::MainScene::UI

@@ -26,7 +26,7 @@ void VsPlayerGauge::UpdateValues(int index, int score, float playerValue, float 
         m_gaugeTween = engine::Tweens::To([bar] { return bar->sizeDelta(); }, [bar](glm::vec2 v) { bar->SetSizeDelta(v); },
                                           to, 1.0f)
                            .SetEase(engine::Ease::OutQuad)
-                           .SetLink(bar->gameObject());
+                           .SetTarget(bar->gameObject());
     }
 }
 

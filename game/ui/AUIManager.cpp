@@ -190,7 +190,8 @@ void AUIManager::Back(bool force) {
         CloseProcessingPopup();
         return;
     }
-    if (activePopup()) {
+    if (AUIPopup* popup = activePopup()) {
+        popup->OnBackAction();
         CloseActivePopup(false);
         return;
     }

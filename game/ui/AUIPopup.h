@@ -44,6 +44,9 @@ public:
 
     std::type_index GetType() const { return typeid(*this); }
     virtual bool IsClosable() const { return false; }
+    // The device's back key while this popup is the active one, before the manager closes it when
+    // it is closable.
+    virtual void OnBackAction() {}
     virtual void ResetToHiddenValue() {}
 
     void ShowPopup(float delay, bool instant);

@@ -3,6 +3,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainSceneManager.h"
+#include "game/meta/LeaveGamePopup.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/PausePopup.h"
 
@@ -32,6 +33,8 @@ void MainSceneUIManager::TogglePause() {
     // Only a run being played pauses, and never under another popup (that one has the screen).
     if (inRun && !activePopup()) OpenPopup<PausePopup>();
 }
+
+void MainSceneUIManager::OnLeaveRootPanel() { OpenPopup<LeaveGamePopup>(0, false); }
 
 void MainSceneUIManager::ReturnHome() {
     ::Quillo::UI::AUIPanel* home = rootPanel();

@@ -21,9 +21,8 @@ public:
     void Update() override;
 
 protected:
-    // Back on the root panel. The leave-game popup (OpenPopup<LeaveGamePopup>(0, false)) opens
-    // here once the settings popups exist; until then back at the root does nothing.
-    void OnLeaveRootPanel() override {}
+    // Back on the root panel: the leave-game question.
+    void OnLeaveRootPanel() override;
 };
 
 }  // namespace Quillo::Scene::MainScene::UI

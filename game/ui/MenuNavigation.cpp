@@ -199,6 +199,14 @@ void MenuNavigation::Update() {
         m_visible = false;
     }
     const glm::vec2 direction = HeldDirection();
+    // Keys typed into a text field are text: the frame neither moves nor presses while one takes
+    // them, nor on the frame whose Enter ended the edit.
+    const bool typing = events.textInputActive();
+    if (typing || m_wasTyping) {
+        m_wasTyping = typing;
+        m_heldDirection = direction;
+        return;
+    }
     // Nobody is using the keys: nothing to look at (a screen's focus is worked out on first use).
     if (!m_visible && !m_pressing && direction == glm::vec2(0.0f) && !AnyDown(kSubmitKeys)) {
         m_heldDirection = direction;

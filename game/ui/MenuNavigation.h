@@ -69,6 +69,7 @@ private:
     std::vector<std::pair<engine::Ref<engine::Component>, engine::Ref<engine::ui::Selectable>>> m_memory;
     bool m_visible = false;
     glm::vec2 m_heldDirection{0.0f};
+    bool m_wasTyping = false;
     float m_repeatTimer = 0;
     bool m_pressing = false;
     glm::vec2 m_pressPosition{0.0f};

@@ -284,8 +284,7 @@ void PushButton::ActivateShining() {
     m_shineSequence = CreateSequence()
                           .Append(engine::Tweens::DOLocalMoveX(shine->transform(), x, m_shineDuration).SetEase(Ease::InOutQuad))
                           .AppendInterval(m_shinePauseDuration)
-                          .SetLoops(-1, engine::LoopType::Restart)
-                          .SetLink(this);
+                          .SetLoops(-1, engine::LoopType::Restart);
 }
 
 void PushButton::StopShining() {
@@ -311,8 +310,7 @@ void PushButton::ActivateBouncing() {
     m_bounceSequence = CreateSequence()
                            .Append(engine::Tweens::DOPunchScale(AnimationTransform(), glm::vec3(0.1f), m_bounceDuration, 10, 0.6f))
                            .AppendInterval(m_bouncePauseDuration)
-                           .SetLoops(-1, engine::LoopType::Restart)
-                           .SetLink(this);
+                           .SetLoops(-1, engine::LoopType::Restart);
 }
 
 void PushButton::StopBouncing() {

@@ -19,7 +19,7 @@ engine::Tween DOAnchorPos(engine::ui::RectTransform* rect, glm::vec2 to, float d
                                   if (r) r->SetAnchoredPosition(v);
                               },
                               to, duration)
-        .SetLink(rect);
+        .SetTarget(rect);
 }
 
 engine::Tween DOAnchorPosX(engine::ui::RectTransform* rect, float to, float duration) {
@@ -30,7 +30,7 @@ engine::Tween DOAnchorPosX(engine::ui::RectTransform* rect, float to, float dura
                                   if (r) r->SetAnchoredPosition({x, r->anchoredPosition().y});
                               },
                               to, duration)
-        .SetLink(rect);
+        .SetTarget(rect);
 }
 
 engine::Tween DOAnchorPosY(engine::ui::RectTransform* rect, float to, float duration) {
@@ -41,7 +41,7 @@ engine::Tween DOAnchorPosY(engine::ui::RectTransform* rect, float to, float dura
                                   if (r) r->SetAnchoredPosition({r->anchoredPosition().x, y});
                               },
                               to, duration)
-        .SetLink(rect);
+        .SetTarget(rect);
 }
 
 engine::Tween DOSizeDelta(engine::ui::RectTransform* rect, glm::vec2 to, float duration) {
@@ -52,7 +52,7 @@ engine::Tween DOSizeDelta(engine::ui::RectTransform* rect, glm::vec2 to, float d
                                   if (r) r->SetSizeDelta(v);
                               },
                               to, duration)
-        .SetLink(rect);
+        .SetTarget(rect);
 }
 
 engine::Tween DOFade(engine::ui::CanvasGroup* group, float to, float duration) {
@@ -63,7 +63,7 @@ engine::Tween DOFade(engine::ui::CanvasGroup* group, float to, float duration) {
                                   if (g) g->SetAlpha(a);
                               },
                               to, duration)
-        .SetLink(group);
+        .SetTarget(group);
 }
 
 engine::Tween DOColor(engine::ui::Graphic* graphic, const engine::Color& to, float duration) {
@@ -74,7 +74,7 @@ engine::Tween DOColor(engine::ui::Graphic* graphic, const engine::Color& to, flo
                                   if (g) g->SetColor(c);
                               },
                               to, duration)
-        .SetLink(graphic);
+        .SetTarget(graphic);
 }
 
 engine::Tween DOFade(engine::ui::Graphic* graphic, float to, float duration) {
@@ -88,7 +88,7 @@ engine::Tween DOFade(engine::ui::Graphic* graphic, float to, float duration) {
                                   g->SetColor(c);
                               },
                               to, duration)
-        .SetLink(graphic);
+        .SetTarget(graphic);
 }
 
 }  // namespace Quillo::UI::UITweens

@@ -1,6 +1,8 @@
 // A model's plain parts merged into one mesh: the live skin stays a material, flat details become
 // vertex colours, pivots become bones that still move (and hide) their parts, and the draw list
 // boxes the model where its bones are.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -131,4 +133,30 @@ TEST_F(MergePartsTest, BonesMoveHideAndBoxTheirParts) {
     EXPECT_EQ(MergedDraw(RenderSystem::Get().BuildFrame(*camera), m), nullptr);
     m.head->transform()->SetPosition({0, 2, 0});
     EXPECT_NE(MergedDraw(RenderSystem::Get().BuildFrame(*camera), m), nullptr);
+}
+
+TEST_F(MergePartsTest, FarModelsDrawACoarseMeshWithTheSameBonesAndPaint) {
+    const Model m = Build(glm::vec3(0.0f));
+    auto* renderer = m.root->GetComponent<MeshRenderer>();
+    const auto full = m.root->GetComponent<MeshFilter>()->sharedMesh;
+    ASSERT_NE(renderer->lowDetailMesh, nullptr);
+    const Mesh& low = *renderer->lowDetailMesh;
+    EXPECT_LT(low.triangleCount(), full->triangleCount() * 4 / 5);
+    ASSERT_EQ(low.boneShare.size(), low.vertices.size());
+    ASSERT_EQ(low.colors.size(), low.vertices.size());
+    for (std::size_t i = 0; i < low.vertices.size(); ++i) {
+        // The skin rides the torso in its material's colour, the eyes the head in their own.
+        const bool skin = low.boneShare[i].y > 0.5f;
+        EXPECT_EQ(low.boneShare[i].x, skin ? 0.0f : 1.0f);
+        EXPECT_NEAR(low.colors[i].r, skin ? 1.0f : 0.1f, 1e-6f);
+    }
+
+    const float reach = RenderSystem::Get().lowDetailDistance;
+    for (const float z : {0.0f, reach + 20.0f, 0.0f}) {
+        m.root->transform()->SetPosition({0, 0, z});
+        const CameraFrame f = RenderSystem::Get().BuildFrame(*camera);
+        const auto drawn = std::find_if(f.opaque.begin(), f.opaque.end(), [&](const DrawCommand& c) { return c.boneCount == 2; });
+        ASSERT_NE(drawn, f.opaque.end());
+        EXPECT_EQ(drawn->mesh.get(), z > 0 ? &low : full.get()) << "model at z " << z;
+    }
 }

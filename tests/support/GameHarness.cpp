@@ -10,6 +10,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -37,6 +38,8 @@ GameHarness::GameHarness(std::int64_t utcNow) {
 
 GameHarness::~GameHarness() {
     world.Quit();
+    // The player's reduced-motion choice is process-wide in the tween layer; the next test starts without it.
+    engine::TweenManager::SetMotionReduced(false);
     ApplicationManager::ResetStatics();
     engine::Device::Get().ResetOverrides();
     engine::io::Paths::ClearDataDirOverride();

@@ -33,6 +33,7 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other, const Ref<Rig
         if (!c || c->destroyed() || !c->awoken() || !c->gameObject()->activeInHierarchy()) continue;
         Collider* o = other.get();
         if (!o) return;  // destroyed by an earlier callback: nothing left to name
+        const OwnerScope scope(c);
         if (enter) {
             c->OnTriggerEnter(o);
         } else {

@@ -40,6 +40,7 @@ float TweenNode::EasedRatio(const LoopPosition& p) const {
 bool TweenNode::Fire(const CallbackPtr& cb, unsigned serial) {
     if (cb && *cb) {
         const CallbackPtr keep = cb;
+        const OwnerScope scope(owner.get());
         (*keep)();
     }
     return !Interrupted(serial);

@@ -38,7 +38,13 @@ public:
     std::shared_ptr<const EaseCurve> customEase;
     bool autoKill = true;
     bool unscaledTime = false;
+    // What ends the tween early: the object it moves (`target`), the link given, or else the object
+    // whose code started it (`owner`, while `ownerBinds`). The owner (the linked object once a link
+    // is given) is the scope its callbacks run in, so a tween they start belongs to the same one.
     std::shared_ptr<LifeToken> link;
+    std::shared_ptr<LifeToken> target;
+    Ref<Object> owner;
+    bool ownerBinds = false;
     CallbackPtr onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // State.
@@ -55,8 +61,13 @@ public:
     int FiniteLoops() const { return loops <= 0 ? 1 : loops; }
     double TotalDuration() const;
     int CompletedLoops() const { return CompletedLoopsAt(elapsed, completed); }
-    bool LinkDead() const { return link && !link->alive; }
-    bool LinkedTo(const LifeToken* token) const { return link && link.get() == token; }
+    bool LinkDead() const {
+        return (link && !link->alive) || (target && !target->alive) || (ownerBinds && !owner);
+    }
+    bool LinkedTo(const LifeToken* token) const {
+        return (link && link.get() == token) || (target && target.get() == token) ||
+               (ownerBinds && owner && owner->lifeToken().get() == token);
+    }
 
     // Top level only: counts down the delay, then moves along the timeline.
     void Advance(float dt);

@@ -549,7 +549,7 @@ TEST(GameBinary, HeadlessRunLeavesTheSaveAndThePreferences) {
     EXPECT_NE(j["lastApplicationQuitTime"], 0);
     engine::Preferences prefs(dir / "preferences.json");
     ASSERT_TRUE(prefs.Load());
-    EXPECT_EQ(prefs.size(), 6u);
+    EXPECT_EQ(prefs.size(), 8u) << "the six settings keys and the two accessibility ones";
     auto s = nlohmann::json::parse(*engine::io::ReadFile(stats));
     EXPECT_EQ(s["frames"], 120);
     EXPECT_TRUE(s.contains("wallSeconds"));

@@ -14,10 +14,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "game/core/GameDatas.h"
 #include "game/elements/ColorPortal.h"
 #include "game/elements/OperationPortal.h"
 #include "game/elements/PortalLinker.h"
 #include "game/presentation/FXColorChanger.h"
+#include "game/presentation/ThemeProfile.h"
 #include "tests/content/elements/CollectibleFixture.h"
 
 using Quillo::ColorPortal;
@@ -389,3 +391,19 @@ TEST(FXColorChanger, RecoloursItsSystemsAndPlaysOnlyValidIndices) {
     EXPECT_FALSE(a->isPlaying());
     EXPECT_TRUE(b->isPlaying());
 }
+
+namespace {
+
+// A gate already on the road takes the palette the player switches to, without a new level.
+TEST(ColorPortal, RepaintsWhenThePlayerSwitchesThePalette) {
+    PortalFixture f;
+    const Quillo::ThemeProfile* theme = f.h.content.assets->theme();
+    ColorPortal* p = f.PlaceColor(140.0f, 0.0f, 1);
+    ASSERT_TRUE(p && !p->m_renderer.empty());
+    f.h.datas().SetColorBlindPalette(true);
+    EXPECT_EQ(Tint(*p->m_renderer[0]), theme->colorBlindColorTheme.colorPresets[1].mainColor);
+    f.h.datas().SetColorBlindPalette(false);
+    EXPECT_EQ(Tint(*p->m_renderer[0]), theme->colorTheme.colorPresets[1].mainColor);
+}
+
+}  // namespace

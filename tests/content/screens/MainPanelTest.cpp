@@ -173,15 +173,13 @@ TEST(MainPanel, WithTheStartButtonATapStartsTheRunAndASlideDoesNot) {
     EXPECT_EQ(f.gm().gameState(), State::InGame);
 }
 
-TEST(MainPanel, ShopAndSettingsOpenNothingYetAndSayWhy) {
+TEST(MainPanel, ShopOpensNothingYetAndSaysWhy) {
     ScreensFixture f;
     auto* panel = f.panel();
     engine::LogCapture log;
     f.Tap(panel->m_shopBtn.get());
-    f.Tap(panel->m_settingsBtn.get());
     f.h.Seconds(0.5);
     EXPECT_EQ(log.Count("MainPanel - the shop is not in this build"), 1);
-    EXPECT_EQ(log.Count("MainPanel - the settings popup is not in this build"), 1);
     EXPECT_EQ(log.ErrorCount(), 0);
     EXPECT_EQ(f.ui()->currentPanel(), panel);
     EXPECT_EQ(f.ui()->activePopup(), nullptr);

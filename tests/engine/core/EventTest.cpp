@@ -63,3 +63,35 @@ TEST(Event, SubscriptionOutlivingItsEvent) {
     EXPECT_FALSE(s.connected());
     s.Reset();  // no crash
 }
+
+namespace {
+
+template <typename E>
+concept RaisableByAnyone = requires(E& e) { e.Raise(1); };
+
+// Announces its own changes; nobody else may.
+class Counter {
+public:
+    static inline engine::OwnedEvent<Counter, int> onChanged;
+    void Add(int n) {
+        m_value += n;
+        onChanged.Raise(m_value);
+    }
+
+private:
+    int m_value = 0;
+};
+
+}  // namespace
+
+TEST(Event, AnOwnedEventIsRaisedOnlyByItsOwner) {
+    static_assert(RaisableByAnyone<Event<int>>);
+    static_assert(!RaisableByAnyone<engine::OwnedEvent<Counter, int>>, "outsiders only subscribe");
+    std::vector<int> seen;
+    Subscription s = Counter::onChanged.Subscribe([&](int v) { seen.push_back(v); });
+    Counter c;
+    c.Add(2);
+    c.Add(3);
+    EXPECT_EQ(seen, (std::vector<int>{2, 5}));
+    EXPECT_EQ(Counter::onChanged.subscriberCount(), 1u);
+}

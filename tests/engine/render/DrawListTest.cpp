@@ -103,6 +103,41 @@ TEST_F(DrawListTest, BatchesSplitByMaterialOverridesAndCell) {
     EXPECT_EQ(s.batchedRenderers, 5);
 }
 
+TEST_F(DrawListTest, FarRenderersAndBatchesDrawTheirCoarseStandIns) {
+    auto mat = MakeMaterial({1, 0, 0, 1});
+    // One static renderer with a stand-in (a quad for a cube), one without: the far batch holds
+    // both. A moving renderer in the same box picks its stand-in on its own.
+    AddStatic("detailed", MakeCube(), mat, {0, 0, 5})->GetComponent<MeshRenderer>()->lowDetailMesh = MakeQuad();
+    AddStatic("plain", MakeCube(), mat, {1, 0, 5});
+    AddMesh("mover", MakeCube(), mat, {0, 0, 5})->GetComponent<MeshRenderer>()->lowDetailMesh = MakeQuad();
+    camera->farClipPlane = 5000;
+    StaticBatcher& batcher = RenderSystem::Get().staticBatcher();
+    const float lod = RenderSystem::Get().lowDetailDistance;
+    ASSERT_GT(lod, 0.0f);
+    struct Case {
+        const char* name;
+        float cameraZ;  // the boxes span z 4.5 to 5.5
+        float lowDetailDistance;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"near", 0, lod, 24 + 12},
+        {"boxes just within reach", 4.5f - lod + 0.5f, lod, 24 + 12},
+        {"boxes just out of reach", 4.5f - lod - 0.5f, lod, 2 + 12 + 2},
+        {"far again after near", -3 * lod, lod, 2 + 12 + 2},
+        {"switched off", -3 * lod, 0, 24 + 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSystem::Get().lowDetailDistance = c.lowDetailDistance;
+        camera->transform()->SetPosition({0.5f, 0, c.cameraZ});
+        const RenderStats& s = Step();
+        EXPECT_EQ(s.staticBatches, 1);
+        EXPECT_EQ(s.triangles, c.triangles);
+    }
+    EXPECT_EQ(batcher.rebuildCount(), 1) << "moving the camera never remerges";
+}
+
 TEST_F(DrawListTest, TransparentAndMovingRenderersAreNotBatched) {
     auto cube = MakeCube();
     AddStatic("glass", cube, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 5});

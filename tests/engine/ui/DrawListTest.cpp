@@ -36,7 +36,7 @@ TEST_F(UiDrawListTest, PlacesGraphicsInScreenPixels) {
     EXPECT_EQ(MaxPos(l), glm::vec2(370, 505));
     EXPECT_EQ(l.vertices[0].color, glm::vec4(1, 0, 0, 1));
     ASSERT_EQ(l.commands.size(), 1u);
-    EXPECT_EQ(l.commands[0].texture, SpriteLibrary::Instance().atlas());
+    EXPECT_EQ(l.commands[0].texture, kNoTexture);
     EXPECT_EQ(l.commands[0].indexCount, 6u);
 }
 
@@ -54,10 +54,15 @@ TEST_F(UiDrawListTest, KeepsHierarchyOrderAndBatchesNeighboursSharingATexture) {
     EXPECT_EQ(l.commands[1].format, UITextureFormat::R8);
     EXPECT_EQ(l.commands[1].indexCount, 12u);  // two glyph quads
     EXPECT_EQ(l.commands[2].firstIndex, 24u);
+    EXPECT_EQ(l.commands[2].texture, kNoTexture) << "a plain rectangle samples no texture";
 
     // Later sibling drawn last: moving C first puts its quad at the start.
     canvas->transform()->GetChild(3)->SetAsFirstSibling();
-    EXPECT_EQ(ui().BuildDrawLists()[0].commands[0].indexCount, 18u);
+    const UIDrawList& moved = ui().BuildDrawLists()[0];
+    ASSERT_EQ(moved.commands.size(), 3u);
+    EXPECT_EQ(moved.commands[0].texture, kNoTexture);
+    EXPECT_EQ(moved.commands[0].indexCount, 6u);
+    EXPECT_EQ(moved.commands[1].indexCount, 12u);
 }
 
 TEST_F(UiDrawListTest, GroupAlphaMultipliesAndInvisibleThingsAreLeftOut) {
