@@ -168,7 +168,7 @@ bool OpenNamedPopup(const std::string& request) {
     const std::string name = request.substr(0, request.find(':'));
     const bool rateStep = request.ends_with(":rate");
     for (const auto& [type, popup] : ui->popups()) {
-        const std::string full = Quillo::UI::FullClassName(type);
+        const std::string full = Quillo::Utils::FullClassName(type);
         if (full != name && !full.ends_with("." + name)) continue;
         if (auto* oe = dynamic_cast<Quillo::Scene::MainScene::UI::OfflineEarningPopup*>(popup.get())) oe->SetValue(1500);
         ui->OpenPopup(popup.get());
