@@ -55,7 +55,7 @@
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPopup.h"
 #include "game/ui/AUIPanel.h"
-#include "game/ui/ClassName.h"
+#include "game/utils/ClassName.h"
 #include "game/ui/PushButton.h"
 
 namespace {
@@ -193,7 +193,7 @@ bool OpenNamedPopup(const std::string& request) {
     const std::string name = request.substr(0, request.find(':'));
     const bool rateStep = request.ends_with(":rate");
     for (const auto& [type, popup] : ui->popups()) {
-        const std::string full = Quillo::UI::FullClassName(type);
+        const std::string full = Quillo::Utils::FullClassName(type);
         if (full != name && !full.ends_with("." + name)) continue;
         if (auto* oe = dynamic_cast<Quillo::Scene::MainScene::UI::OfflineEarningPopup*>(popup.get())) oe->SetValue(1500);
         ui->OpenPopup(popup.get());
@@ -234,7 +234,7 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     f.levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
     if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
-        if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::UI::FullClassName(ui->currentPanel()->GetType());
+        if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::Utils::FullClassName(ui->currentPanel()->GetType());
     }
     if (Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) {
         f.softCurrency = datas->softCurrency();
@@ -451,7 +451,7 @@ int main(int argc, char** argv) {
     engine::ui::PlatformUiBridge::Install();
     std::vector<std::string> panelsOpened;
     engine::Subscription shownSubscription = Quillo::UI::AUIManager::onScreenShown.Subscribe(
-        [&panelsOpened](std::type_index type) { panelsOpened.push_back(Quillo::UI::FullClassName(type)); });
+        [&panelsOpened](std::type_index type) { panelsOpened.push_back(Quillo::Utils::FullClassName(type)); });
     // Nothing is shown: build no draw lists.
     if (!useRenderer) engine::RenderSystem::Get().enabled = false;
     world.LoadSceneImmediate("InitScene");

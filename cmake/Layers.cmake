@@ -8,9 +8,15 @@ set(QUILLO_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 function(quillo_include_root name)
   foreach(rel IN LISTS ARGN)
     set(link ${QUILLO_INCLUDE_ROOTS}/${name}/${rel})
-    if(NOT IS_SYMLINK ${link})
+    set(target "")
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} target)
+    endif()
+    # Made again when the checkout moved.
+    if(NOT target STREQUAL "${PROJECT_SOURCE_DIR}/${rel}")
       get_filename_component(parent ${link} DIRECTORY)
       file(MAKE_DIRECTORY ${parent})
+      file(REMOVE ${link})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${rel} ${link} SYMBOLIC)
     endif()
   endforeach()
@@ -41,9 +47,19 @@ foreach(folder IN LISTS engineOnlyFolders)
   endforeach()
 endforeach()
 
-# quillo_layer_checks(): a ctest case proving the roots hold, run against the real compile commands.
+# quillo_layer_checks(): ctest cases proving the roots hold (run against the real compile commands) and that
+# the game's folders include each other without a cycle.
 function(quillo_layer_checks)
   add_test(NAME Layers.WrongIncludesFailToCompile
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake)
-  set_tests_properties(Layers.WrongIncludesFailToCompile PROPERTIES LABELS layers TIMEOUT 300)
+  # The game's folders use each other's headers in one direction only.
+  add_test(NAME Layers.GameFoldersHaveNoIncludeCycle
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-include-cycles ${PROJECT_SOURCE_DIR}/game)
+  # The same check on a two-folder cycle, so it cannot pass by seeing nothing.
+  add_test(NAME Layers.IncludeCycleCheckFindsACycle
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-include-cycles ${PROJECT_SOURCE_DIR}/tests/layers/cycle/game)
+  set_tests_properties(Layers.IncludeCycleCheckFindsACycle PROPERTIES
+    PASS_REGULAR_EXPRESSION "include each other in a cycle.*elements/Element.h -> track/Piece.h")
+  set_tests_properties(Layers.WrongIncludesFailToCompile Layers.GameFoldersHaveNoIncludeCycle
+    Layers.IncludeCycleCheckFindsACycle PROPERTIES LABELS layers TIMEOUT 300)
 endfunction()

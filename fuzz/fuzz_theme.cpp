@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/JsonRead.h"
 #include "game/level/EnviroGeneratorSettings.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {

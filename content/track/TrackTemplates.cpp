@@ -10,9 +10,9 @@
 #include "engine/scene/Transform.h"
 #include "content/player/Primitives.h"
 #include "game/track/BorderWall.h"
-#include "game/track/Platform.h"
+#include "game/elements/Platform.h"
 #include "game/track/RoadMesh.h"
-#include "game/track/Slope.h"
+#include "game/elements/Slope.h"
 
 namespace Quillo::Content {
 

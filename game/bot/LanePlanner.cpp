@@ -11,8 +11,8 @@
 #include "game/player/AnimalStackManager.h"
 #include "game/player/PlayerController.h"
 #include "game/track/BezierSpline.h"
-#include "game/track/Platform.h"
-#include "game/track/Slope.h"
+#include "game/elements/Platform.h"
+#include "game/elements/Slope.h"
 
 namespace Quillo::Bot {
 

@@ -8,8 +8,8 @@
 
 #include "engine/scene/Template.h"
 #include "game/core/UnlockableContent.h"
-#include "game/presentation/SoundBank.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/SoundBank.h"
+#include "game/core/ThemeProfile.h"
 
 namespace engine {
 class AudioMixer;

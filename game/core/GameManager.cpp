@@ -14,7 +14,6 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/RunnerLevel.h"
-#include "game/presentation/FXManager.h"
 
 namespace Quillo {
 
@@ -123,14 +122,11 @@ void GameManager::LevelWon() {
     SetGameState(GameState::EndGame);
     RecordLevelDone();
     if (s_sessionLevel >= 0) s_sessionLevel = m_currentLevelIndex + 1;
-    FXManager::LaunchVibration(engine::HapticTypes::Success);
-    if (FXManager* fx = FXManager::Instance()) fx->SpawnConffetiOnCameraPos();
     onLevelEnd.Raise(true);
 }
 
 void GameManager::LevelFailed() {
     SetGameState(GameState::EndGame);
-    FXManager::LaunchVibration(engine::HapticTypes::Failure);
     onLevelEnd.Raise(false);
 }
 

@@ -7,9 +7,8 @@
 #include "game/core/Finisher.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
+#include "game/core/PickupEvents.h"
 #include "game/core/RunFeed.h"
-#include "game/elements/CollectibleKey.h"
-#include "game/elements/CollectibleSoftCurrency.h"
 
 namespace Quillo {
 
@@ -18,8 +17,8 @@ void Level::Awake() {
     m_levelSubscriptions += GameManager::onLevelEnd.Subscribe([this](bool isWin) { OnLevelEnd(isWin); });
     m_levelSubscriptions += GameManager::onRevive.Subscribe([this] { OnRevive(); });
     m_levelSubscriptions +=
-        CollectibleSoftCurrency::onSoftCurrencyCollected.Subscribe([this](int value) { OnSoftCurrencyCollected(value); });
-    m_levelSubscriptions += CollectibleKey::onKeyCollected.Subscribe([this] { OnKeyCollected(); });
+        PickupEvents::softCurrencyCollected.Subscribe([this](int value) { OnSoftCurrencyCollected(value); });
+    m_levelSubscriptions += PickupEvents::keyCollected.Subscribe([this] { OnKeyCollected(); });
 }
 
 void Level::OnDestroy() { m_levelSubscriptions.Clear(); }

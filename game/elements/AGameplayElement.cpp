@@ -5,27 +5,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "game/track/BezierSpline.h"
 
 namespace Quillo {
-
-AGameplayElement::Pose AGameplayElement::PlacementPose(const BezierSpline& spline, float d, float positionX,
-                                                       float positionY) {
-    const glm::vec3 p = spline.GetPointInWorldFromdist(d);
-    const glm::vec3 t = spline.GetDirectionFromDist(d);
-    const float a = spline.GetAngleFromdist(d);
-    const glm::vec3 s = spline.GetNormalFromdist(d);
-    const glm::vec3 banked = engine::Quat::AngleAxis(a, t) * s;
-    const glm::vec3 up = glm::cross(banked, t);
-    Pose pose;
-    pose.position = p - banked * positionX + up * positionY;
-    pose.rotation = engine::Quat::LookRotation(t, up);
-    pose.up = up;
-    pose.side = banked;
-    return pose;
-}
 
 void AGameplayElement::Configure(const GamePlayElementInfo& element, BezierSpline& spline) {
     const Pose pose = PlacementPose(spline, element.positionZ, element.positionX, element.positionY);

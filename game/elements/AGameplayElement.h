@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/level/GamePlayElementInfo.h"
+#include "game/track/TrackProjection.h"
 
 class BezierSpline;
 
@@ -36,15 +37,11 @@ public:
     virtual void Configure(const GamePlayElementInfo& element, BezierSpline& spline);
     virtual void ConfigureFake(const GamePlayElementInfo& element, BezierSpline& spline) { Configure(element, spline); }
 
-    // The placement pose of a record on the spline: P - S'·x + U·y, looking along the track with the
-    // banked up vector.
-    struct Pose {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1, 0, 0, 0};
-        glm::vec3 up{0, 1, 0};
-        glm::vec3 side{1, 0, 0};  // banked, pointing left of travel
-    };
-    static Pose PlacementPose(const BezierSpline& spline, float distance, float positionX, float positionY);
+    // The placement pose of a record on the spline, in the track frame.
+    using Pose = TrackProjection::Pose;
+    static Pose PlacementPose(const BezierSpline& spline, float distance, float positionX, float positionY) {
+        return TrackProjection::PlacementPose(spline, distance, positionX, positionY);
+    }
 
     // Index into a template list of `count` entries: past the end gives the last, negative the first.
     static int ClampIndex(int index, int count);

@@ -14,7 +14,7 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/ThemeManager.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 #include "game/presentation/FXColorChanger.h"
 
 namespace Quillo {

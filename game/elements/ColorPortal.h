@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/elements/Portal.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 namespace engine {
 class MeshRenderer;

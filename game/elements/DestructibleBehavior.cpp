@@ -20,7 +20,7 @@
 #include "game/player/AnimalStackManager.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 
 namespace Quillo {
 

@@ -20,9 +20,9 @@
 #include "game/level/LevelBounds.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/BorderWall.h"
-#include "game/track/Platform.h"
+#include "game/elements/Platform.h"
 #include "game/track/RoadMesh.h"
-#include "game/track/Slope.h"
+#include "game/elements/Slope.h"
 
 namespace Quillo {
 

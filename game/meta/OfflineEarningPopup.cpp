@@ -7,7 +7,7 @@
 #include "game/core/MainSceneManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/ui/AUIManager.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 #include "game/ui/PushButton.h"
 
 namespace Quillo::Scene::MainScene::UI {

@@ -14,7 +14,7 @@
 #include "engine/ui/Utf8.h"
 #include "game/core/GameDatas.h"
 #include "game/presentation/ThemeManager.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 #include "game/screens/MainPanel.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/PushButton.h"

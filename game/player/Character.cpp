@@ -33,7 +33,7 @@
 #include "game/player/AnimalAnimator.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/presentation/FXManager.h"
-#include "game/presentation/SoundBank.h"
+#include "game/core/SoundBank.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/screens/CircularFeverGauge.h"
@@ -236,7 +236,7 @@ void Character::SetFever(bool v) {
 
     engine::Sequence seq = engine::Tweens::CreateSequence();
     const float d = kFeverFadeDuration;
-    const auto add = [&seq, d](engine::Tween t) { seq.Insert(0.0f, t.SetEase(engine::Ease::OutSine)); };
+    const auto add = [&seq](engine::Tween t) { seq.Insert(0.0f, t.SetEase(engine::Ease::OutSine)); };
     seq.AppendInterval(d);
 
     engine::Renderer* model = m_model.get();

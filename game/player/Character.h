@@ -16,7 +16,7 @@
 #include "game/elements/GenericCollectible.h"
 #include "game/player/AnimalKind.h"
 #include "game/player/ICharacter.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 namespace engine {
 class CapsuleCollider;

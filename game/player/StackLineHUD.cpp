@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/AnimalStackManager.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 
 namespace Quillo {
 

@@ -9,6 +9,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/core/GameManager.h"
 #include "game/helpers/ScreenShakeHelper.h"
 #include "game/ui/UITweens.h"
 
@@ -17,10 +18,16 @@ namespace Quillo {
 void FXManager::Awake() {
     Singleton<FXManager>::Awake();
     if (isDuplicate()) return;
+    m_subscriptions += GameManager::onLevelEnd.Subscribe([this](bool isWin) { OnLevelEnd(isWin); });
     if (m_fadeImg) {
         m_fadeImg->SetColor(m_fadeColors[0]);
         m_fadeImg->gameObject()->SetActive(false);
     }
+}
+
+void FXManager::OnLevelEnd(bool isWin) {
+    LaunchVibration(isWin ? engine::HapticTypes::Success : engine::HapticTypes::Failure);
+    if (isWin) SpawnConffetiOnCameraPos();
 }
 
 void FXManager::OnDestroy() {

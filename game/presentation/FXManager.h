@@ -4,6 +4,7 @@
 // every frame), the confetti burst in front of the camera and camera shakes.
 #include <array>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Mathf.h"
@@ -11,7 +12,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Singleton.h"
-#include "game/ui/Action.h"
+#include "game/core/Action.h"
 
 namespace engine {
 class GameObject;
@@ -66,6 +67,8 @@ public:
 
     // The confetti burst, as a child of the main camera; null without a template or camera.
     engine::GameObject* SpawnConffetiOnCameraPos();
+    // The end of a level as the player feels it: a success or failure pulse, confetti on a win.
+    void OnLevelEnd(bool isWin);
 
     void Awake() override;
     void OnDestroy() override;
@@ -76,6 +79,7 @@ private:
     engine::Routine VibrationResetRoutine();
 
     engine::Tween m_fadeTween;
+    engine::Subscriptions m_subscriptions;
     float m_currentVibrationSpamTime = 0;
     float m_currentVibrationResetTimer = 0;
 };

@@ -10,7 +10,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
-#include "game/presentation/SoundBank.h"
+#include "game/core/SoundBank.h"
 
 namespace Quillo {
 

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/core/Singleton.h"
-#include "game/presentation/Sfx.h"
+#include "game/core/Sfx.h"
 
 namespace engine {
 class AudioSource;

@@ -5,7 +5,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 namespace Quillo {
 

@@ -10,7 +10,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
-#include "game/ui/Action.h"
+#include "game/core/Action.h"
 
 namespace engine::ui {
 class RectTransform;

@@ -5,8 +5,24 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/elements/AGameplayElement.h"
+#include "engine/math/Mathf.h"
 #include "game/track/BezierSpline.h"
+
+TrackProjection::Pose TrackProjection::PlacementPose(const BezierSpline& spline, float d, float positionX,
+                                                     float positionY) {
+    const glm::vec3 p = spline.GetPointInWorldFromdist(d);
+    const glm::vec3 t = spline.GetDirectionFromDist(d);
+    const float a = spline.GetAngleFromdist(d);
+    const glm::vec3 s = spline.GetNormalFromdist(d);
+    const glm::vec3 banked = engine::Quat::AngleAxis(a, t) * s;
+    const glm::vec3 up = glm::cross(banked, t);
+    Pose pose;
+    pose.position = p - banked * positionX + up * positionY;
+    pose.rotation = engine::Quat::LookRotation(t, up);
+    pose.up = up;
+    pose.side = banked;
+    return pose;
+}
 
 void TrackProjection::Build(const BezierSpline& spline, float step) {
     m_samples.clear();
@@ -16,7 +32,7 @@ void TrackProjection::Build(const BezierSpline& spline, float step) {
     m_samples.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const float d = std::min(m_length, static_cast<float>(i) * m_step);
-        const auto pose = Quillo::AGameplayElement::PlacementPose(spline, d, 0.0f, 0.0f);
+        const auto pose = PlacementPose(spline, d, 0.0f, 0.0f);
         m_samples.push_back({d, pose.position, spline.GetDirectionFromDist(d), pose.side, pose.up});
     }
 }

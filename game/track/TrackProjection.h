@@ -4,12 +4,23 @@
 // in. Built once from a finished spline by sampling it; a lookup searches the samples near a hint.
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 class BezierSpline;
 
 class TrackProjection {
 public:
+    // The placement pose of a point on the spline: P - S'·x + U·y, looking along the track with the
+    // banked up vector. Every element is placed in this frame.
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 up{0, 1, 0};
+        glm::vec3 side{1, 0, 0};  // banked, pointing left of travel
+    };
+    static Pose PlacementPose(const BezierSpline& spline, float distance, float positionX, float positionY);
+
     struct TrackPoint {
         float distance = 0;
         float lateral = 0;  // positive to the right of travel

@@ -3,7 +3,7 @@
 // popup that closes unanswered counts as declined, and onDecline runs at most once.
 #include "engine/core/Object.h"
 #include "game/ui/AClosablePopup.h"
-#include "game/ui/Action.h"
+#include "game/core/Action.h"
 
 namespace Quillo::UI {
 

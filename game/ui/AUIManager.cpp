@@ -10,7 +10,7 @@
 #include "game/ui/AUIPanel.h"
 #include "game/ui/AUIPopup.h"
 #include "game/ui/AUITopCanvas.h"
-#include "game/ui/ClassName.h"
+#include "game/utils/ClassName.h"
 #include "game/ui/ProcessingPopup.h"
 
 namespace Quillo::UI {
@@ -27,10 +27,10 @@ V* Lookup(const AUIManager::Registry<V>& map, std::type_index type) {
 
 void AUIManager::SetSceneManager(Scene::ASceneManager* manager) { m_sceneManager = manager; }
 
-std::string AUIManager::FullName() const { return FullClassName(typeid(*this)); }
+std::string AUIManager::FullName() const { return Utils::FullClassName(typeid(*this)); }
 
 void AUIManager::Missing(std::string_view what, std::type_index type) const {
-    Log::Error(FullName() + " - Do not have " + std::string(what) + " [" + FullClassName(type) + "].");
+    Log::Error(FullName() + " - Do not have " + std::string(what) + " [" + Utils::FullClassName(type) + "].");
 }
 
 // ---- creation -------------------------------------------------------------------------------
@@ -38,7 +38,7 @@ void AUIManager::Missing(std::string_view what, std::type_index type) const {
 void AUIManager::Awake() {
     // A class listed twice stops the creation there, as a failed registration would.
     auto twice = [this](const char* what, std::type_index type) {
-        Log::Error(FullName() + " - " + what + " [" + FullClassName(type) + "] is registered twice.");
+        Log::Error(FullName() + " - " + what + " [" + Utils::FullClassName(type) + "] is registered twice.");
     };
     for (auto& panel : m_panels) {
         if (!panel) continue;
@@ -145,7 +145,7 @@ AUIPanel* AUIManager::OpenPanelWithFade(std::type_index type, std::function<void
     };
     FXManager* fx = FXManager::Instance();
     if (!fx) {
-        Log::Warning(FullName() + " - No FXManager: opening [" + FullClassName(type) + "] without the fade.");
+        Log::Warning(FullName() + " - No FXManager: opening [" + Utils::FullClassName(type) + "] without the fade.");
         covered();
         return panel;
     }

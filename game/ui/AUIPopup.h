@@ -9,7 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/core/GameConfig.h"
-#include "game/ui/Action.h"
+#include "game/core/Action.h"
 
 namespace Quillo {
 class GameAssets;

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 #include "game/ui/UITweens.h"
 
 namespace Quillo {

@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "game/ui/Action.h"
+#include "game/core/Action.h"
 
 namespace engine::ui {
 class CanvasGroup;

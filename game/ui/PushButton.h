@@ -15,7 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
-#include "game/ui/Action.h"
+#include "game/core/Action.h"
 
 namespace engine {
 class ParticleSystem;

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 
 namespace Quillo::UI {
 

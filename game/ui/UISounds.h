@@ -2,7 +2,7 @@
 // The UI's click sound, one instance per scene. Buttons call PlayClickSound; the click goes out
 // through the scene's sound manager as a one-shot on the "Sfx" group.
 #include "game/core/Singleton.h"
-#include "game/presentation/Sfx.h"
+#include "game/core/Sfx.h"
 
 namespace Quillo::UI {
 

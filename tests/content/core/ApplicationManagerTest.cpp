@@ -12,6 +12,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
+#include "game/helpers/MathHelper.h"
 #include "tests/content/stack/StackFixture.h"
 #include "tests/support/GameHarness.h"
 
@@ -193,6 +194,14 @@ TEST(ApplicationManager, CultureFollowsTheSystemLanguage) {
         ASSERT_NE(ApplicationManager::currentCulture(), nullptr);
         EXPECT_EQ(ApplicationManager::currentCulture()->name, c.culture) << c.language;
     }
+}
+
+TEST(ApplicationManager, TheShortFormOfABalanceFollowsTheCultureItPicked) {
+    GameHarness h;
+    engine::Device::Get().SetSystemLanguageOverride(std::string("French"));
+    h.Boot();
+    ASSERT_NE(ApplicationManager::currentCulture(), nullptr);
+    EXPECT_EQ(Quillo::Helpers::MathHelper::ConvertToEngineeringNotation(1234, 3, 3), "1,23K");
 }
 
 TEST(ApplicationManager, QuitRecordsTheQuitTimeAndSaves) {

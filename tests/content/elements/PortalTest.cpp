@@ -19,7 +19,7 @@
 #include "game/elements/OperationPortal.h"
 #include "game/elements/PortalLinker.h"
 #include "game/presentation/FXColorChanger.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 #include "tests/content/elements/CollectibleFixture.h"
 
 using Quillo::ColorPortal;

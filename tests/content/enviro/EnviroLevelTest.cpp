@@ -28,8 +28,8 @@
 #include "game/level/LevelPreview.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/PlaneGenerator.h"
-#include "game/track/Platform.h"
-#include "game/track/Slope.h"
+#include "game/elements/Platform.h"
+#include "game/elements/Slope.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;

@@ -21,7 +21,7 @@
 #include "game/level/EnviroElement.h"
 #include "game/level/EnviroGenerator.h"
 #include "game/level/EnviroGeneratorSettings.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 using namespace Quillo;
 

@@ -16,7 +16,7 @@
 #include "game/level/LevelGenerationManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelPattern.h"
-#include "game/track/AutoGenerateRoad.h"
+#include "game/level/AutoGenerateRoad.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/PlaneGenerator.h"
 #include "game/track/TubeMesh.h"

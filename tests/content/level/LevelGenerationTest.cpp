@@ -13,7 +13,7 @@
 #include "game/level/LevelInfo.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/BorderWall.h"
-#include "game/track/Platform.h"
+#include "game/elements/Platform.h"
 #include "game/track/RoadMesh.h"
 #include "tests/support/GameHarness.h"
 

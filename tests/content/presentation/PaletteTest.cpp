@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "game/core/GameAssets.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 #include "tests/support/GameHarness.h"
 
 namespace Quillo::test::palette {

@@ -14,7 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 #include "tests/support/GameHarness.h"
 
 using namespace Quillo;

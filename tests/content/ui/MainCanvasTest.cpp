@@ -22,10 +22,10 @@
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
 #include "game/screens/WinPanel.h"
-#include "game/ui/ClassName.h"
+#include "game/utils/ClassName.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MainSceneUIManager.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/PushButton.h"
 #include "tests/support/GameHarness.h"
@@ -62,7 +62,7 @@ TEST(MainCanvas, BootOpensTheMainPanelAndATapOnPlayStartsTheRun) {
     ASSERT_NE(f.ui(), nullptr);
     EXPECT_EQ(f.ui()->sceneManager(), ApplicationManager::currentSceneManager());
     ASSERT_EQ(f.ui()->currentPanel(), f.panel());
-    EXPECT_EQ(UI::FullClassName(f.ui()->currentPanel()->GetType()), "Quillo.Scene.MainScene.UI.MainPanel");
+    EXPECT_EQ(Utils::FullClassName(f.ui()->currentPanel()->GetType()), "Quillo.Scene.MainScene.UI.MainPanel");
     f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded
     EXPECT_FALSE(f.ui()->transform()->Find("LaunchCover")->gameObject()->activeSelf()) << "the launch cover is gone";
     EXPECT_EQ(f.panel()->m_playerRankText->text(), "RANK 0") << "a new player's rank, with no + 1";

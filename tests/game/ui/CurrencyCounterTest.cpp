@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/ui/CurrencyCounter.h"
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 #include "tests/game/ui/UiSceneFixture.h"
 
 namespace Quillo::test::counter {

@@ -7,7 +7,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
-#include "game/track/Platform.h"
+#include "game/elements/Platform.h"
 #include "tests/game/track/TrackFixture.h"
 
 using engine::AnimationCurve;

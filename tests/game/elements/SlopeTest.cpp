@@ -4,7 +4,7 @@
 
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
-#include "game/track/Slope.h"
+#include "game/elements/Slope.h"
 #include "tests/game/track/TrackFixture.h"
 
 using engine::Mesh;

@@ -1,4 +1,4 @@
-#include "game/track/AutoGenerateRoad.h"
+#include "game/level/AutoGenerateRoad.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"

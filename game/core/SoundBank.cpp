@@ -1,4 +1,4 @@
-#include "game/presentation/SoundBank.h"
+#include "game/core/SoundBank.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "game/ui/MathHelper.h"
+#include "game/helpers/MathHelper.h"
 
 #include <algorithm>
 #include <array>

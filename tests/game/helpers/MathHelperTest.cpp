@@ -4,9 +4,7 @@
 #include <string>
 
 #include "engine/services/Device.h"
-#include "game/core/ApplicationManager.h"
-#include "game/ui/MathHelper.h"
-#include "tests/support/GameHarness.h"
+#include "game/helpers/MathHelper.h"
 
 using Quillo::Helpers::MathHelper;
 
@@ -34,13 +32,6 @@ TEST(MathHelper, TheCultureGivesTheSeparators) {
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(999, 3, 3, french), "999");
     EXPECT_EQ(MathHelper::FormatNumber(1234567, "n0", french), "1\u202f234\u202f567");
     EXPECT_EQ(MathHelper::FormatNumber(2.5, "0.00", french), "2,50");
-
-    // The short form follows the culture the application manager picked from the system language.
-    Quillo::test::GameHarness h;
-    engine::Device::Get().SetSystemLanguageOverride(std::string("French"));
-    h.Boot();
-    ASSERT_NE(Quillo::ApplicationManager::currentCulture(), nullptr);
-    EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(1234, 3, 3), "1,23K");
 }
 
 TEST(MathHelper, NumberFormats) {

@@ -1,11 +1,11 @@
-#include "game/ui/ClassName.h"
+#include "game/utils/ClassName.h"
 
 #include <cstdlib>
 #include <memory>
 
 #include <cxxabi.h>
 
-namespace Quillo::UI {
+namespace Quillo::Utils {
 
 std::string FullClassName(const std::type_index& type) {
     int status = 0;
@@ -25,4 +25,4 @@ std::string FullClassName(const std::type_index& type) {
     return out;
 }
 
-}  // namespace Quillo::UI
+}  // namespace Quillo::Utils

@@ -4,7 +4,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Object.h"
-#include "game/track/TrackBox.h"
+#include "game/elements/TrackBox.h"
 
 namespace engine {
 class GameObject;

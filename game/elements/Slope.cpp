@@ -1,4 +1,4 @@
-#include "game/track/Slope.h"
+#include "game/elements/Slope.h"
 
 #include <algorithm>
 #include <cstdint>

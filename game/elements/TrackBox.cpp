@@ -1,4 +1,4 @@
-#include "game/track/TrackBox.h"
+#include "game/elements/TrackBox.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/track/Platform.h"
+#include "game/elements/Platform.h"
 
 #include <algorithm>
 #include <cstdint>

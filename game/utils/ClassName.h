@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-namespace Quillo::UI {
+namespace Quillo::Utils {
 
 std::string FullClassName(const std::type_index& type);
 
@@ -14,4 +14,4 @@ std::string FullClassName() {
     return FullClassName(std::type_index(typeid(T)));
 }
 
-}  // namespace Quillo::UI
+}  // namespace Quillo::Utils

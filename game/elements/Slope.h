@@ -3,7 +3,7 @@
 // length, or falls when configured with a negative length (then m_inverted: high end first).
 #include <glm/vec4.hpp>
 
-#include "game/track/TrackBox.h"
+#include "game/elements/TrackBox.h"
 
 namespace Quillo {
 

@@ -1,4 +1,4 @@
-#include "game/presentation/ThemeProfile.h"
+#include "game/core/ThemeProfile.h"
 
 #include <cctype>
 #include <filesystem>

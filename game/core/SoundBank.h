@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/presentation/Sfx.h"
+#include "game/core/Sfx.h"
 
 namespace engine::io {
 class JsonReader;
