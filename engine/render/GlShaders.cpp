@@ -3,15 +3,11 @@
 namespace engine::glsl {
 
 namespace {
-// Shared by every surface shader: what the mesh and particle vertex shaders pass on (a shader
-// that reads none of a varying may leave it unused), the camera, the output, and linear fog on
-// the distance to the camera.
-#define QUILLO_SURFACE_GLSL                                                                   \
-    "in vec3 v_WorldPos;\n"                                                                    \
-    "in vec3 v_Normal;\n"                                                                      \
-    "in vec2 v_UV;\n"                                                                          \
-    "in vec4 v_Color;\n"                                                                       \
-    "uniform vec3 u_CameraPos;\n"                                                              \
+// Linear fog on the distance to the camera, and the output: every surface shader has them. The
+// surface prelude adds what the mesh and particle vertex shaders pass on (a shader that reads
+// none of a varying may leave it unused) and the camera; the lit shader, lit per vertex, needs
+// only the fog.
+#define QUILLO_FOG_GLSL                                                                       \
     "out vec4 o_Color;\n"                                                                      \
     "uniform vec4 u_FogColor;\n"                                                              \
     "uniform vec3 u_FogParams; // start, end, on\n"                                           \
@@ -19,7 +15,14 @@ namespace {
     "    if (u_FogParams.z < 0.5) return c;\n"                                                \
     "    float f = clamp((u_FogParams.y - dist) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0);\n" \
     "    return mix(u_FogColor.rgb, c, f);\n"                                                 \
-    "}\n"                                                                                     \
+    "}\n"
+#define QUILLO_SURFACE_GLSL                                                                   \
+    QUILLO_FOG_GLSL                                                                           \
+    "in vec3 v_WorldPos;\n"                                                                    \
+    "in vec3 v_Normal;\n"                                                                      \
+    "in vec2 v_UV;\n"                                                                          \
+    "in vec4 v_Color;\n"                                                                       \
+    "uniform vec3 u_CameraPos;\n"                                                              \
     "float CameraDistance() { return length(v_WorldPos - u_CameraPos); }\n"
 }  // namespace
 
@@ -45,9 +48,19 @@ uniform vec4 _Color;
 uniform vec4 _ShadowColor;
 uniform float _PerRenderHueShift;
 uniform float _PerRenderSaturation;
-out vec3 v_Lit;     // the lit and the shadow tone of this vertex, hue and saturation applied
-out vec3 v_Shadow;
-out float v_Share;
+uniform vec3 u_LightDir;   // towards the light
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec3 u_CameraPos;
+#ifdef FEVER
+uniform vec4 _FeverColor;
+uniform float _Fever;
+#endif
+// Lighting is worked out per vertex, as phones do for small lit models: the pixel only picks
+// between the two finished tones and mixes in the fog.
+out vec4 v_Dark;    // rgb: the shadow tone under the ambient light; a: wrapped diffuse
+out vec4 v_Bright;  // rgb: the lit tone under the light; a: alpha
+out vec3 v_Extra;   // camera distance, share of the material's colours, what the fever leaves of a highlight
 
 // Hue turns around the grey axis (1 = a full turn); saturation scales the distance from grey.
 // Both are linear in the colour, so turning the two tones here equals turning the lit result.
@@ -82,10 +95,21 @@ void main() {
     vec3 shade = mix(vec3(0.62), _ShadowColor.rgb, share) * a_Color.rgb;
     float hue = _PerRenderHueShift + a_UV2.x;
     float sat = _PerRenderSaturation + a_UV2.y;
-    v_Lit = HueSaturation(tint, hue, sat);
-    v_Shadow = HueSaturation(shade, hue, sat);
-    v_Share = share;
-    v_Color.a = mix(1.0, _Color.a, share) * a_Color.a;
+    // Wrapped diffuse, cut into the two tones by the pixel.
+    float wrap = dot(normalize(v_Normal), u_LightDir) * 0.5 + 0.5;
+    vec3 dark = HueSaturation(shade, hue, sat) * (1.0 + u_Ambient);
+    vec3 bright = HueSaturation(tint, hue, sat) * u_LightColor;
+    float keep = 1.0;
+#ifdef FEVER
+    float fever = clamp(_Fever, 0.0, 1.0) * share;
+    dark = mix(dark, _FeverColor.rgb * 0.75, fever * 0.7) + fever * 0.08;
+    bright = mix(bright, _FeverColor.rgb, fever * 0.7) + fever * 0.08;
+    keep = 1.0 - fever * 0.7;
+#endif
+    v_Dark = vec4(dark, wrap);
+    v_Bright = vec4(bright, mix(1.0, _Color.a, share) * a_Color.a);
+    // The distance, not the fog, is interpolated: a long floor fades along its length.
+    v_Extra = vec3(length(wp.xyz - u_CameraPos), share, keep);
 #endif
     gl_Position = u_ViewProj * wp;
 }
@@ -93,37 +117,30 @@ void main() {
 }
 
 const char* LitFragment() {
-    return QUILLO_SURFACE_GLSL R"(
-in vec3 v_Lit;
-in vec3 v_Shadow;
-in float v_Share;
+    return QUILLO_FOG_GLSL R"(
+in vec4 v_Dark;
+in vec4 v_Bright;
+in vec3 v_Extra;
+#ifdef SPECULAR
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;
 uniform vec4 _SpecularColor;
-uniform vec4 _FeverColor;
-uniform float _Fever;
-uniform vec3 u_LightDir;   // towards the light
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
+#endif
 
 void main() {
-    vec3 n = normalize(v_Normal);
-    // Wrapped diffuse cut into two tones: the lit colour and the shadow colour.
-    float wrap = dot(n, u_LightDir) * 0.5 + 0.5;
-    float lit = smoothstep(0.42, 0.58, wrap);
-    vec3 base = mix(v_Shadow, v_Lit, lit);
-    vec3 col = base * (mix(vec3(1.0), u_LightColor, lit) + u_Ambient * (1.0 - lit));
+    float lit = smoothstep(0.42, 0.58, v_Dark.a);
+    vec3 col = mix(v_Dark.rgb, v_Bright.rgb, lit);
 #ifdef SPECULAR
     // A small hard highlight: the half-vector within about 10 degrees of the normal (the band
     // where the 40th power of the cosine passes 0.5 to 0.56).
+    vec3 n = normalize(v_Normal);
     vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
     float shine = smoothstep(0.98282, 0.98561, dot(n, h)) * lit;
-    col += mix(vec3(1.0), _SpecularColor.rgb * _SpecularColor.a, v_Share) * shine;
+    col += mix(vec3(1.0), _SpecularColor.rgb * _SpecularColor.a, v_Extra.y) * (shine * v_Extra.z);
 #endif
-#ifdef FEVER
-    float fever = clamp(_Fever, 0.0, 1.0) * v_Share;
-    col = mix(col, _FeverColor.rgb * (0.75 + 0.25 * lit), fever * 0.7) + fever * 0.08;
-#endif
-    col = ApplyFog(col, CameraDistance());
-    o_Color = vec4(col, v_Color.a);
+    o_Color = vec4(ApplyFog(col, v_Extra.x), v_Bright.a);
 }
 )";
 }
@@ -240,21 +257,18 @@ void main() {
 )";
 }
 
-const char* SkyVertex() {
-    return R"(
-out vec2 v_UV;
-void main() {
-    // One triangle covering the screen, on the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_UV = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-}
+// The sky is a grid of screen-space cells coloured per vertex, so its pixels cost no more than
+// a flat fill. Rows are spaced evenly in the square root of the gradient coordinate: tight at
+// the horizon, where the gradient bends most, loose towards the zenith and the ground.
+#define QUILLO_SKY_COLUMNS 12
+#define QUILLO_SKY_ROWS 64
+#define QUILLO_STR2(x) #x
+#define QUILLO_STR(x) QUILLO_STR2(x)
 
-const char* SkyFragment() {
-    return R"(
-in vec2 v_UV;
+int SkyVertexCount() { return QUILLO_SKY_COLUMNS * QUILLO_SKY_ROWS * 6; }
+
+const char* SkyVertex() {
+    return "const int kColumns = " QUILLO_STR(QUILLO_SKY_COLUMNS) ";\nconst int kRows = " QUILLO_STR(QUILLO_SKY_ROWS) ";\n" R"(
 uniform vec4 _SkyColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
@@ -262,27 +276,58 @@ uniform vec4 _Offset;
 uniform vec4 _Tiling;
 uniform vec4 _PreOffset;
 uniform float _Exponent;
-out vec4 o_Color;
+out vec3 v_Color;
 // A sine-shaped wave of period 2 pi from two parabolas: the faint bands need no exact sine.
 float Wave(float x) {
     float t = fract(x * 0.15915494 + 0.5) * 2.0 - 1.0;
     return 4.0 * t * (1.0 - abs(t));
 }
+float SignedRoot(float t) { return sign(t) * sqrt(abs(t)); }
 void main() {
+    // Two triangles per cell; corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int column = cell - (cell / kColumns) * kColumns + dx;
+    int row = cell / kColumns + dy;
     // Screen-space gradient: the camera script scrolls _Offset with yaw and pitch so the horizon
     // stays put in the world; _PreOffset scrolls the faint bands (a waterfall).
-    vec2 uv = v_UV * _Tiling.xy + _Offset.xy;
+    vec2 screen = vec2(float(column) / float(kColumns), float(row) / float(kRows));
+    if (abs(_Tiling.y) > 1e-6) {
+        float s0 = SignedRoot(_Offset.y * 2.0 - 1.0);
+        float s1 = SignedRoot((_Tiling.y + _Offset.y) * 2.0 - 1.0);
+        float s = mix(s0, s1, screen.y);
+        screen.y = ((s * abs(s) + 1.0) * 0.5 - _Offset.y) / _Tiling.y;
+    }
+    if (row == 0) screen.y = 0.0;
+    if (row == kRows) screen.y = 1.0;
+    vec2 uv = screen * _Tiling.xy + _Offset.xy;
     float t = uv.y * 2.0 - 1.0;
     float e = max(_Exponent, 0.05);
     vec3 col = t >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(t, 0.0, 1.0), e))
                         : mix(_HorizonColor.rgb, _GroundColor.rgb, pow(clamp(-t, 0.0, 1.0), e));
     vec2 b = uv + _PreOffset.xy;
     float bands = Wave(b.y * 18.849556 + Wave(b.x * 6.2831853) * 1.5) * Wave(b.y * 7.0 - b.x * 3.1415927);
-    col *= 1.0 + 0.025 * bands;
-    o_Color = vec4(col, 1.0);
+    v_Color = col * (1.0 + 0.025 * bands);
+    // On the far plane: the sky only fills what opaque geometry left.
+    gl_Position = vec4(screen * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 }
+
+const char* SkyFragment() {
+    return R"(
+in vec3 v_Color;
+out vec4 o_Color;
+void main() { o_Color = vec4(v_Color, 1.0); }
+)";
+}
+
+#undef QUILLO_STR
+#undef QUILLO_STR2
+#undef QUILLO_SKY_ROWS
+#undef QUILLO_SKY_COLUMNS
 
 const char* OverlayVertex() {
     return R"(
@@ -319,5 +364,6 @@ void main() {
 }
 
 #undef QUILLO_SURFACE_GLSL
+#undef QUILLO_FOG_GLSL
 
 }  // namespace engine::glsl

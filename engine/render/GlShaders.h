@@ -12,7 +12,8 @@ const char* FogPlaneFragment();
 const char* TextFragment();
 const char* ParticleVertex();
 const char* ParticleFragment();
-const char* SkyVertex();
+const char* SkyVertex();       // a grid drawn with SkyVertexCount() vertices and no buffers
+int SkyVertexCount();
 const char* SkyFragment();
 const char* OverlayVertex();
 const char* OverlayFragment();

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine::gl {
@@ -258,7 +259,7 @@ void ScenePass::DrawSky(const Material& m) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(m_cache.emptyVao());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, glsl::SkyVertexCount());
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     ++m_draws;

@@ -243,6 +243,45 @@ TEST_F(GlRenderTest, PerRendererHueShiftLooksTheSameBatchedOrNot) {
     EXPECT_TRUE(Near(at(batched, pb), at(separate, pb), 2));
 }
 
+// The two tones a lit surface is cut into, each with the fever's pull towards its colour:
+// facing the light it takes its colour times the light's, facing away the shadow colour lifted by
+// the ambient light; a fever mixes 70% of the fever colour in (three quarters of it in shadow) and
+// brightens by 0.08.
+TEST_F(GlRenderTest, LitSurfaceTakesItsToneAndTheFeversPull) {
+    RenderSettings::ambientLight = {0.25f, 0.25f, 0.25f, 1};
+    GameObject* sun = GameObject::Create("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = {1, 1, 1, 1};
+    const glm::vec3 colour(0.8f, 0.1f, 0.1f), shadow(0.2f, 0.3f, 0.1f), fever(0.0f, 0.0f, 1.0f);
+    auto mat = MakeMaterial(glm::vec4(colour, 1));
+    mat->SetColor("_ShadowColor", glm::vec4(shadow, 1));
+    mat->SetColor("_FeverColor", glm::vec4(fever, 1));
+    GameObject* quad = AddMesh("quad", MakeQuad(4.0f), mat);
+    struct Case {
+        const char* name;
+        float yaw;  // 0: the light travels along +Z, onto the quad's face
+        float fever;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"lit", 0.0f, 0.0f, colour},
+        {"in shadow", 180.0f, 0.0f, shadow * 1.25f},
+        {"lit, in a fever", 0.0f, 1.0f, glm::mix(colour, fever, 0.7f) + 0.08f},
+        {"in shadow, in a fever", 180.0f, 1.0f, glm::mix(shadow * 1.25f, fever * 0.75f, 0.7f) + 0.08f},
+    };
+    for (const Case& c : cases) {
+        sun->transform()->SetEulerAngles({0, c.yaw, 0});
+        MaterialPropertyBlock block;
+        block.SetFloat("_Fever", c.fever);
+        quad->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+        const glm::u8vec4 px = Centre(Frame());
+        const glm::u8vec4 want(glm::u8vec3(glm::clamp(c.expected, 0.0f, 1.0f) * 255.0f + 0.5f), 255);
+        EXPECT_TRUE(Near(px, want, 4)) << c.name << ": " << int(px.r) << "," << int(px.g) << "," << int(px.b) << " want "
+                                       << int(want.r) << "," << int(want.g) << "," << int(want.b);
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 // One mesh, two bones: the left quad takes the material's colour, the right one keeps its baked
 // vertex colour and follows its pivot; drawn at half resolution it still fills the same pixels.
 TEST_F(GlRenderTest, MergedModelFollowsItsBonesAndKeepsBakedColours) {
