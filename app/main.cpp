@@ -79,7 +79,9 @@ struct Options {
     bool uncapped = false;
     bool virtualClock = false;
     int tourFrames = 0;
-    float renderScale = 0.75f;
+    // Full resolution by default: on a software rasteriser the upscale blit costs more than the
+    // smaller 3D pass saves. Slower machines can still ask for less.
+    float renderScale = 1.0f;
     std::optional<long long> shopTab;  // from 1
     std::string popup;  // opened over the home screen once it can be used
 };
@@ -381,7 +383,7 @@ int main(int argc, char** argv) {
     cli.add_option("--record-audio", opt.recordAudio,
                    "Write what the mixer plays to this 16-bit PCM WAV file (frames are paced to real time)");
     cli.add_option("--render-scale", opt.renderScale,
-                   "The 3D scene at this fraction of the window's resolution, the UI at full (default 0.75; 1 for full)")
+                   "The 3D scene at this fraction of the window's resolution, scaled up under the UI at full (default 1)")
         ->check(CLI::Range(0.25f, 1.0f));
     cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
     cli.add_flag("--virtual-clock", opt.virtualClock,
