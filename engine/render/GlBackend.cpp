@@ -345,6 +345,18 @@ struct GlBackend::Impl {
         return g;
     }
 
+    // Frees the buffers of meshes that died.
+    void ReleaseDeadMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                Release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     static void Release(GpuMesh& g) {
         if (g.vao) glDeleteVertexArrays(1, &g.vao);
         if (g.vbo) glDeleteBuffers(1, &g.vbo);
@@ -710,11 +722,19 @@ bool GlBackend::isGles() const { return m_impl->gles; }
 std::string GlBackend::name() const { return m_impl->gles ? "gles3" : "gl33"; }
 std::string GlBackend::versionString() const { return m_impl->version; }
 int GlBackend::issuedDrawCalls() const { return m_impl->draws; }
+
+bool GlBackend::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
+    if (!m_impl->ready || !mesh) return false;
+    // The meshes this one replaces (a level's scenery before the next level's) go first.
+    m_impl->ReleaseDeadMeshes();
+    return m_impl->Upload(mesh).version == mesh->version();
+}
 void GlBackend::Finish() {
     if (m_impl->ready) glFinish();
 }
 
 int GlBackend::meshUploads() const { return m_impl->uploads; }
+int GlBackend::meshesHeld() const { return static_cast<int>(m_impl->meshes.size()); }
 int GlBackend::glErrors() const { return m_impl->errors; }
 int GlBackend::cachedMeshCount() const { return static_cast<int>(m_impl->meshes.size()); }
 void GlBackend::SetRenderScale(float scale) { m_impl->renderScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
@@ -870,15 +890,7 @@ void GlBackend::DrawOverlay(const std::vector<ui::UIDrawList>& lists) {
 
 void GlBackend::EndFrame() {
     Impl& d = *m_impl;
-    // Free the buffers of meshes that died.
-    for (auto it = d.meshes.begin(); it != d.meshes.end();) {
-        if (it->second.owner.expired()) {
-            Impl::Release(it->second);
-            it = d.meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    d.ReleaseDeadMeshes();
     for (auto it = d.targets.begin(); it != d.targets.end();) {
         if (it->second.owner.expired()) {
             glDeleteFramebuffers(1, &it->second.fbo);

@@ -28,11 +28,14 @@ public:
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* target, Image& out) override;
     int issuedDrawCalls() const override;
+    bool UploadMesh(const std::shared_ptr<const Mesh>& mesh) override;
     // Waits until the GPU has finished everything issued (timing; offscreen swaps need not wait).
     void Finish();
 
     // Since creation: vertex/index uploads, and GL errors seen.
     int meshUploads() const;
+    // Meshes whose buffers the backend holds (freed the frame their mesh dies).
+    int meshesHeld() const;
     int glErrors() const;
     int cachedMeshCount() const;
     // The screen's 3D pass at this fraction of the screen's size (0.25 to 1), scaled up with one

@@ -168,6 +168,36 @@ TEST_F(GlRenderTest, MeshUploadsAgainOnlyWhenItsVersionChanges) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+TEST_F(GlRenderTest, StaticBatchesLiveOnlyOnTheGpuAndGoWithTheirRenderers) {
+    Frame();
+    const int heldBefore = gl->meshesHeld();
+    auto mat = MakeMaterial({1, 0, 0, 1}, Shaders::Unlit);
+    std::vector<GameObject*> quads;
+    // One in view, one far out of it (another cell, so another batch that is never drawn).
+    for (const glm::vec3 pos : {glm::vec3(0, 0, 1), glm::vec3(500, 0, 1)}) {
+        quads.push_back(AddMesh("quad", MakeQuad(2.0f), mat, pos));
+        quads.back()->GetComponent<MeshRenderer>()->isStatic = true;
+    }
+    EXPECT_GT(Centre(Frame()).r, 200);
+    const auto& batches = RenderSystem::Get().staticBatcher().batches();
+    ASSERT_EQ(batches.size(), 2u);
+    for (const auto& b : batches) {
+        EXPECT_TRUE(b.mesh->cpuDataReleased()) << "the culled batch too";
+        EXPECT_TRUE(b.mesh->vertices.empty());
+        EXPECT_EQ(b.mesh->vertexCount(), 4u);
+        EXPECT_EQ(b.mesh->triangleCount(), 2u);
+    }
+    EXPECT_EQ(RenderSystem::Get().stats().triangles, 2) << "counts survive the release";
+    const int uploads = gl->meshUploads();
+    EXPECT_GT(Centre(Frame()).r, 200) << "drawn from the GPU's copy";
+    EXPECT_EQ(gl->meshUploads(), uploads);
+
+    for (GameObject* go : quads) Object::DestroyImmediate(go);
+    EXPECT_LT(Centre(Frame()).r, 20);
+    EXPECT_EQ(gl->meshesHeld(), heldBefore) << "the batches' buffers go with their renderers";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, CameraDrawsIntoItsRenderTexture) {
     auto rt = RenderTexture::Create(32, 48, "preview");
     Camera* preview = AddCamera({0, 0, -5});
