@@ -34,8 +34,6 @@ public:
 
     // Since creation: vertex/index uploads, and GL errors seen.
     int meshUploads() const;
-    // Meshes whose buffers the backend holds (freed the frame their mesh dies).
-    int meshesHeld() const;
     int glErrors() const;
     int cachedMeshCount() const;
     // The screen's 3D pass at this fraction of the screen's size (0.25 to 1), scaled up with one

@@ -170,7 +170,7 @@ TEST_F(GlRenderTest, MeshUploadsAgainOnlyWhenItsVersionChanges) {
 
 TEST_F(GlRenderTest, StaticBatchesLiveOnlyOnTheGpuAndGoWithTheirRenderers) {
     Frame();
-    const int heldBefore = gl->meshesHeld();
+    const int heldBefore = gl->cachedMeshCount();
     auto mat = MakeMaterial({1, 0, 0, 1}, Shaders::Unlit);
     std::vector<GameObject*> quads;
     // One in view, one far out of it (another cell, so another batch that is never drawn).
@@ -194,7 +194,7 @@ TEST_F(GlRenderTest, StaticBatchesLiveOnlyOnTheGpuAndGoWithTheirRenderers) {
 
     for (GameObject* go : quads) Object::DestroyImmediate(go);
     EXPECT_LT(Centre(Frame()).r, 20);
-    EXPECT_EQ(gl->meshesHeld(), heldBefore) << "the batches' buffers go with their renderers";
+    EXPECT_EQ(gl->cachedMeshCount(), heldBefore) << "the batches' buffers go with their renderers";
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
