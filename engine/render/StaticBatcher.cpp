@@ -115,8 +115,11 @@ struct Source {
     float hue, sat;
 };
 
-// Appends `src` (sub-mesh `s`) moved by `m` to `dst`, its hue and saturation in uv2.
-void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, int s, const glm::mat4& m, float hue, float sat) {
+// Appends `src` (sub-mesh `s`) moved by `m` to `dst`, its hue and saturation in uv2. Texture
+// coordinates and colours only where the batch has them: arrays no source has stay empty, and the
+// renderer's defaults stand in for them.
+void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, int s, const glm::mat4& m, float hue, float sat,
+                  bool withUv, bool withColor) {
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
     const auto base = static_cast<std::uint32_t>(dst.vertices.size());
@@ -125,8 +128,8 @@ void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, i
     for (std::size_t i = 0; i < n; ++i) {
         dst.vertices.push_back(glm::vec3(m * glm::vec4(src.vertices[i], 1.0f)));
         dst.normals.push_back(i < src.normals.size() ? glm::normalize(nm * src.normals[i]) : glm::vec3(0, 1, 0));
-        dst.uv.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
-        dst.colors.push_back(i < src.colors.size() ? src.colors[i] : glm::vec4(1.0f));
+        if (withUv) dst.uv.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
+        if (withColor) dst.colors.push_back(i < src.colors.size() ? src.colors[i] : glm::vec4(1.0f));
         dst.uv2.push_back(glm::vec2(hue, sat));
     }
     const auto& tris = src.GetTriangles(s);
@@ -143,23 +146,27 @@ void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, i
 // arrays sized exactly: a level's batches are the largest meshes the game makes.
 std::shared_ptr<Mesh> Merge(const std::vector<Source>& sources, bool lowDetail, const char* name) {
     std::size_t vertexCount = 0, indexCount = 0;
+    bool anyUv = false, anyColor = false;
     for (const Source& src : sources) {
         const Mesh& m = lowDetail && src.low ? *src.low : *src.full;
         vertexCount += m.vertices.size();
         indexCount += m.GetTriangles(src.subMesh).size() / 3 * 3;
+        anyUv = anyUv || !m.uv.empty();
+        anyColor = anyColor || !m.colors.empty();
     }
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
     mesh->releaseAfterUpload = true;
     mesh->vertices.reserve(vertexCount);
     mesh->normals.reserve(vertexCount);
-    mesh->uv.reserve(vertexCount);
-    mesh->colors.reserve(vertexCount);
+    if (anyUv) mesh->uv.reserve(vertexCount);
+    if (anyColor) mesh->colors.reserve(vertexCount);
     mesh->uv2.reserve(vertexCount);
     std::vector<std::uint32_t> indices;
     indices.reserve(indexCount);
     for (const Source& src : sources) {
-        AppendPlaced(*mesh, indices, lowDetail && src.low ? *src.low : *src.full, src.subMesh, src.placement, src.hue, src.sat);
+        AppendPlaced(*mesh, indices, lowDetail && src.low ? *src.low : *src.full, src.subMesh, src.placement, src.hue, src.sat, anyUv,
+                     anyColor);
     }
     mesh->SetTriangles(std::move(indices));
     mesh->RecalculateBounds();

@@ -168,6 +168,31 @@ TEST_F(GlRenderTest, MeshUploadsAgainOnlyWhenItsVersionChanges) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+TEST_F(GlRenderTest, VertexBuffersHoldOnlyTheArraysAMeshHas) {
+    // Unlit: material colour times vertex colour. 0.5 green times a vertex green of 2 is full
+    // green only if colours outside 0..1 keep their value on the GPU.
+    auto mesh = MakeQuad(2.0f);
+    mesh->normals.clear();
+    AddMesh("quad", mesh, MakeMaterial({0, 0.5f, 0, 1}, Shaders::Unlit));
+    const struct {
+        const char* what;
+        std::vector<glm::vec4> colors;
+        glm::u8vec4 expected;
+    } cases[] = {
+        {"no colours: white stands in", {}, {0, 128, 0, 255}},
+        {"colours within 0..1", std::vector<glm::vec4>(4, glm::vec4(1, 1, 0, 1)), {0, 128, 0, 255}},
+        {"colours past 1", std::vector<glm::vec4>(4, glm::vec4(0, 2, 0, 1)), {0, 255, 0, 255}},
+        {"colours dropped again", {}, {0, 128, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mesh->colors = c.colors;
+        mesh->MarkChanged();
+        EXPECT_TRUE(Near(Centre(Frame()), c.expected, 2));
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, StaticBatchesLiveOnlyOnTheGpuAndGoWithTheirRenderers) {
     Frame();
     const int heldBefore = gl->cachedMeshCount();
