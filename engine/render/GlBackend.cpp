@@ -83,6 +83,7 @@ void GlBackend::Finish() {
 int GlBackend::meshUploads() const { return m_impl->cache.uploads(); }
 int GlBackend::glErrors() const { return m_impl->errors; }
 int GlBackend::cachedMeshCount() const { return m_impl->cache.meshCount(); }
+int GlBackend::renderTextureDepthCount() const { return m_impl->cache.targetDepthCount(); }
 void GlBackend::SetRenderScale(float scale) { m_impl->renderScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
 float GlBackend::renderScale() const { return m_impl->renderScale; }
 

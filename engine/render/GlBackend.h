@@ -36,6 +36,8 @@ public:
     int meshUploads() const;
     int glErrors() const;
     int cachedMeshCount() const;
+    // Depth buffers behind render textures (one per size in use).
+    int renderTextureDepthCount() const;
     // The screen's 3D pass at this fraction of the screen's size (0.25 to 1), scaled up with one
     // linear blit; the UI stays at full resolution. Render textures keep their own size.
     void SetRenderScale(float scale);

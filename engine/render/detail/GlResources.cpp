@@ -125,10 +125,10 @@ void Release(const GpuMesh& g) {
     if (g.ibo) glDeleteBuffers(1, &g.ibo);
 }
 
-void Release(const Target& t) {
+// The depth buffer is shared: ResourceCache::ReleaseTarget lets go of it.
+void ReleaseOwn(const Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
 }
 
 // The scene keeps its depth in a renderbuffer, the depth copy in a texture.
@@ -152,7 +152,8 @@ void ReleaseDepthCopy(Offscreen& o) {
 ResourceCache::~ResourceCache() {
     for (auto& [k, g] : m_meshes) Release(g);
     for (auto& [k, t] : m_uiTextures) glDeleteTextures(1, &t.id);
-    for (auto& [k, t] : m_targets) Release(t);
+    for (auto& [k, t] : m_targets) ReleaseOwn(t);
+    for (auto& [k, d] : m_targetDepths) glDeleteRenderbuffers(1, &d.id);
     ReleaseScene(m_scene);
     ReleaseDepthCopy(m_depthCopy);
     if (m_white) glDeleteTextures(1, &m_white);
@@ -242,14 +243,14 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
 Target* ResourceCache::TargetFor(const RenderTexturePtr& rt) {
     Target& t = m_targets[rt->id()];
     if (t.fbo && t.version == rt->version()) return &t;
-    if (t.fbo) Release(t);
+    if (t.fbo) ReleaseTarget(t);
     t.owner = rt;
     t.version = rt->version();
     t.width = rt->width();
     t.height = rt->height();
     t.color = NewTexture(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    t.depth = NewRenderbuffer(GL_DEPTH_COMPONENT24, t.width, t.height);
+    t.depth = AcquireTargetDepth(t.width, t.height);
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
@@ -331,6 +332,21 @@ GLuint ResourceCache::NamedTexture(const DrawCommand& c) {
     return t ? t->color : m_white;
 }
 
+GLuint ResourceCache::AcquireTargetDepth(int w, int h) {
+    SharedDepth& d = m_targetDepths[{w, h}];
+    if (!d.id) d.id = NewRenderbuffer(GL_DEPTH_COMPONENT24, w, h);
+    ++d.users;
+    return d.id;
+}
+
+void ResourceCache::ReleaseTarget(const Target& t) {
+    ReleaseOwn(t);
+    auto it = m_targetDepths.find({t.width, t.height});
+    if (it == m_targetDepths.end() || it->second.id != t.depth || --it->second.users > 0) return;
+    glDeleteRenderbuffers(1, &it->second.id);
+    m_targetDepths.erase(it);
+}
+
 void ResourceCache::CollectDead() {
     const auto dead = [](auto& entry) {
         if (!entry.second.owner.expired()) return false;
@@ -338,7 +354,11 @@ void ResourceCache::CollectDead() {
         return true;
     };
     std::erase_if(m_meshes, dead);
-    std::erase_if(m_targets, dead);
+    std::erase_if(m_targets, [this](auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        ReleaseTarget(entry.second);
+        return true;
+    });
     std::erase_if(m_uiTextures, [](auto& entry) {
         if (ui::UITextureRegistry::Find(entry.first)) return false;
         glDeleteTextures(1, &entry.second.id);

@@ -245,6 +245,42 @@ TEST_F(GlRenderTest, CameraDrawsIntoItsRenderTexture) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+TEST_F(GlRenderTest, RenderTexturesOfOneSizeShareADepthBufferAndEachKeepsItsPicture) {
+    camera->cullingMask = 1u;
+    struct Icon {
+        RenderTexturePtr rt;
+        Camera* cam;
+    };
+    // Each icon camera sees its own layer: a near quad in front of a far red one.
+    auto icon = [this](int w, int h, int layer, const glm::vec4& nearColor) {
+        Icon i{RenderTexture::Create(w, h), AddCamera({0, 0, -5})};
+        i.cam->targetTexture = i.rt;
+        i.cam->clearFlags = CameraClearFlags::SolidColor;
+        i.cam->cullingMask = 1u << layer;
+        AddMesh("far", MakeQuad(2.0f), MakeMaterial({1, 0, 0, 1}, Shaders::Unlit), {0, 0, 2})->SetLayer(layer);
+        AddMesh("near", MakeQuad(1.0f), MakeMaterial(nearColor, Shaders::Unlit), {0, 0, 0})->SetLayer(layer);
+        return i;
+    };
+    std::vector<Icon> icons = {icon(32, 48, 5, {1, 1, 0, 1}), icon(32, 48, 6, {0, 1, 0, 1}), icon(16, 24, 7, {0, 0, 1, 1})};
+    Frame();
+    const glm::u8vec4 expected[] = {{255, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (std::size_t k = 0; k < icons.size(); ++k) {
+        Image image;
+        ASSERT_TRUE(RenderSystem::Get().ReadPixels(icons[k].rt.get(), image));
+        EXPECT_TRUE(Near(image.At(image.width / 2, image.height / 2), expected[k], 3)) << "icon " << k << ": the near quad wins";
+    }
+    EXPECT_EQ(gl->renderTextureDepthCount(), 2) << "one depth buffer per size";
+
+    for (Icon& i : icons) {
+        Object::DestroyImmediate(i.cam->gameObject());
+        i.rt.reset();
+    }
+    Frame();  // the cameras' remains go at the end of this frame, their images at the next
+    Frame();
+    EXPECT_EQ(gl->renderTextureDepthCount(), 0);
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, WaterTakesTheObjectDepthColourOnlyOverShallowGroundWithADepthTexture) {
     // Looking down at water over a shallow shelf (left) and a deep bed (right).
     camera->transform()->SetPosition({0, 10, 0});
