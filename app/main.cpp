@@ -21,6 +21,7 @@
 #include "app/CommandLine.h"
 #include "content/ContentData.h"
 #include "content/GameContent.h"
+#include "content/ui/MenuPictures.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/FrameProfile.h"
@@ -414,8 +415,11 @@ int main(int argc, char** argv) {
         platformConfig.audio = false;
     }
 
-    // Fonts and UI sprites are made on worker threads while the window opens.
-    if (useRenderer) engine::ui::Font::PreloadDefaults();
+    // Fonts, UI sprites and the home screen's pictures are made on worker threads while the window opens.
+    if (useRenderer) {
+        engine::ui::Font::PreloadDefaults();
+        Quillo::Content::MenuPictures::PaintAhead();
+    }
     if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
     if (opt.seed) engine::Random::InitState(*opt.seed);
     std::signal(SIGINT, OnSignal);
