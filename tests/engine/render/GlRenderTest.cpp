@@ -252,7 +252,7 @@ TEST_F(GlRenderTest, RenderTexturesOfOneSizeShareADepthBufferAndEachKeepsItsPict
         Camera* cam;
     };
     // Each icon camera sees its own layer: a near quad in front of a far red one.
-    auto icon = [this](int w, int h, int layer, const glm::vec4& nearColor) {
+    auto icon = [](int w, int h, int layer, const glm::vec4& nearColor) {
         Icon i{RenderTexture::Create(w, h), AddCamera({0, 0, -5})};
         i.cam->targetTexture = i.rt;
         i.cam->clearFlags = CameraClearFlags::SolidColor;
