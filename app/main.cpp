@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "app/CommandLine.h"
 #include "content/ContentData.h"
 #include "content/GameContent.h"
+#include "content/ui/MenuPictures.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/FrameProfile.h"
@@ -266,6 +268,7 @@ struct Measures {
     double firstFrameMs = -1;        // launch (or main) to the end of the first frame
     std::vector<double> physicsUs, renderUs, botUs, logicUs;  // headless split, per frame
     std::vector<double> rssAfterLevelMb;                      // a tour: resident memory after each level
+    std::vector<double> heapAfterLevelMb;                     // and the bytes malloc has handed out
     int levelsVisited = 0;
 };
 
@@ -291,6 +294,7 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
     if (m.levelsVisited > 0) {
         j["levelsVisited"] = m.levelsVisited;
         j["rssAfterLevelMb"] = m.rssAfterLevelMb;
+        j["heapAfterLevelMb"] = m.heapAfterLevelMb;
     }
     // Every reward granted, in order; a won run's own payout is the win panel's payout of its round.
     auto payouts = nlohmann::ordered_json::array();
@@ -413,8 +417,11 @@ int main(int argc, char** argv) {
         platformConfig.audio = false;
     }
 
-    // Fonts and UI sprites are made on worker threads while the window opens.
-    if (useRenderer) engine::ui::Font::PreloadDefaults();
+    // Fonts, UI sprites and the home screen's pictures are made on worker threads while the window opens.
+    if (useRenderer) {
+        engine::ui::Font::PreloadDefaults();
+        Quillo::Content::MenuPictures::PaintAhead();
+    }
     if (!opt.dataDir.empty()) engine::io::Paths::SetDataDirOverride(opt.dataDir);
     if (opt.seed) engine::Random::InitState(*opt.seed);
     std::signal(SIGINT, OnSignal);
@@ -559,6 +566,9 @@ int main(int argc, char** argv) {
             if (gm && assets && gm->currentLevel() && !gm->inLoading() && ++tourShown >= opt.tourFrames) {
                 tourShown = 0;
                 measures.rssAfterLevelMb.push_back(static_cast<double>(ProcStatusKb("VmRSS:")) / 1024.0);
+                // Live heap (the GL driver's buffers included) apart from pages malloc keeps for reuse.
+                const struct mallinfo2 heap = mallinfo2();
+                measures.heapAfterLevelMb.push_back(static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0));
                 ++measures.levelsVisited;
                 if (tourLevel < 0) tourLevel = gm->currentLevelIndex();
                 if (measures.levelsVisited >= static_cast<int>(assets->levels().size())) break;

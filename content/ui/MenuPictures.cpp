@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -130,6 +131,13 @@ const std::vector<SpritePtr>& WorldPreviews() {
 const std::vector<SpritePtr>& CellStrokes() {
     static const std::vector<SpritePtr> strokes{Stroke("cell_stroke", 8.0f), Stroke("cell_stroke_bonus", 16.0f)};
     return strokes;
+}
+
+void PaintAhead() {
+    static std::future<void> painting = std::async(std::launch::async, [] {
+        WorldPreviews();
+        CellStrokes();
+    });
 }
 
 }  // namespace Quillo::Content::MenuPictures

@@ -12,5 +12,8 @@ namespace Quillo::Content::MenuPictures {
 const std::vector<engine::ui::SpritePtr>& WorldPreviews();
 // [0] a cell's outline, [1] the bonus cell's; white, nine-sliced, tinted by the image.
 const std::vector<engine::ui::SpritePtr>& CellStrokes();
+// Starts painting all of them on a worker thread, so the home screen's first frame finds them
+// made (a caller that comes first waits for the painting under way).
+void PaintAhead();
 
 }  // namespace Quillo::Content::MenuPictures

@@ -53,11 +53,10 @@ bool AudioClip::loops() const { return m_entry && m_entry->loops; }
 
 bool AudioClip::IsReady(int sampleRate) const { return m_entry && m_entry->ready && m_entry->cache.sampleRate == sampleRate; }
 
-const AudioBuffer& AudioClip::Samples(int sampleRate) const {
-    static const AudioBuffer empty;
-    if (!m_entry || sampleRate <= 0) return empty;
-    if (IsReady(sampleRate)) return m_entry->cache;
+AudioBuffer AudioClip::Render(int sampleRate) const {
     AudioBuffer b;
+    if (!m_entry || sampleRate <= 0) return b;
+    if (IsReady(sampleRate)) return m_entry->cache;
     if (m_entry->generator) {
         b.sampleRate = sampleRate;
         m_entry->generator(b);
@@ -65,7 +64,14 @@ const AudioBuffer& AudioClip::Samples(int sampleRate) const {
     } else {
         b = m_entry->source.sampleRate == sampleRate ? m_entry->source : Resample(m_entry->source, sampleRate);
     }
-    m_entry->cache = std::move(b);
+    return b;
+}
+
+const AudioBuffer& AudioClip::Samples(int sampleRate) const {
+    static const AudioBuffer empty;
+    if (!m_entry || sampleRate <= 0) return empty;
+    if (IsReady(sampleRate)) return m_entry->cache;
+    m_entry->cache = Render(sampleRate);
     m_entry->ready = true;
     return m_entry->cache;
 }

@@ -42,6 +42,9 @@ public:
     bool loops() const;
     // The samples at `sampleRate`, generated on first use (and again if another rate is asked for).
     const AudioBuffer& Samples(int sampleRate) const;
+    // Fresh samples at `sampleRate`, kept nowhere: for a caller that stores them in a form of its
+    // own (the device's format), so the clip is not held twice.
+    AudioBuffer Render(int sampleRate) const;
     bool IsReady(int sampleRate) const;
     friend bool operator==(const AudioClip& a, const AudioClip& b) { return a.m_entry == b.m_entry; }
 

@@ -134,7 +134,8 @@ void AudioOutput::ApplyMixer() {
 
 AudioOutput::Chunk* AudioOutput::ChunkFor(const AudioClip& clip) {
     if (auto it = m_chunks.find(clip.id()); it != m_chunks.end()) return it->second.get();
-    const AudioBuffer& pcm = clip.Samples(m_sampleRate);
+    // Made, converted and dropped: the clip is held once, in the device's format.
+    const AudioBuffer pcm = clip.Render(m_sampleRate);
     if (pcm.samples.empty()) return nullptr;
     auto c = std::make_unique<Chunk>();
     const auto n = pcm.samples.size();

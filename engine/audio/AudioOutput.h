@@ -56,6 +56,8 @@ public:
 
     // Converts the clip for the device now, so that its first play costs nothing (no-op when muted).
     void Prepare(const AudioClip& clip);
+    // Whether the clip is held in the device's format (its first play costs nothing).
+    bool IsPrepared(const AudioClip& clip) const { return clip && m_chunks.count(clip.id()) != 0; }
 
     // Sees everything the mixer produced, on the audio thread: interleaved 16-bit samples,
     // `frames` frames of channels() samples. Keep it short; set it to null to remove it.

@@ -68,6 +68,14 @@ bool GlBackend::isGles() const { return m_impl->gles; }
 std::string GlBackend::name() const { return m_impl->gles ? "gles3" : "gl33"; }
 std::string GlBackend::versionString() const { return m_impl->version; }
 int GlBackend::issuedDrawCalls() const { return m_impl->draws; }
+
+bool GlBackend::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
+    if (!m_impl->ready || !mesh) return false;
+    // What this mesh replaces (a level's scenery before the next level's) goes first, not at the
+    // end of the frame, so the two are never held together.
+    m_impl->cache.CollectDead();
+    return m_impl->cache.Upload(mesh).version == mesh->version();
+}
 void GlBackend::Finish() {
     if (m_impl->ready) glFinish();
 }
@@ -75,6 +83,7 @@ void GlBackend::Finish() {
 int GlBackend::meshUploads() const { return m_impl->cache.uploads(); }
 int GlBackend::glErrors() const { return m_impl->errors; }
 int GlBackend::cachedMeshCount() const { return m_impl->cache.meshCount(); }
+int GlBackend::renderTextureDepthCount() const { return m_impl->cache.targetDepthCount(); }
 void GlBackend::SetRenderScale(float scale) { m_impl->renderScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
 float GlBackend::renderScale() const { return m_impl->renderScale; }
 

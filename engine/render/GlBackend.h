@@ -28,6 +28,7 @@ public:
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* target, Image& out) override;
     int issuedDrawCalls() const override;
+    bool UploadMesh(const std::shared_ptr<const Mesh>& mesh) override;
     // Waits until the GPU has finished everything issued (timing; offscreen swaps need not wait).
     void Finish();
 
@@ -35,6 +36,8 @@ public:
     int meshUploads() const;
     int glErrors() const;
     int cachedMeshCount() const;
+    // Depth buffers behind render textures (one per size in use).
+    int renderTextureDepthCount() const;
     // The screen's 3D pass at this fraction of the screen's size (0.25 to 1), scaled up with one
     // linear blit; the UI stays at full resolution. Render textures keep their own size.
     void SetRenderScale(float scale);

@@ -26,6 +26,7 @@ bool Bounds::Intersects(const Bounds& o) const {
 float Bounds::Distance(const glm::vec3& p) const { return glm::length(glm::clamp(p, min(), max()) - p); }
 
 void Mesh::Clear() {
+    Unrelease();
     vertices.clear();
     normals.clear();
     uv.clear();
@@ -37,12 +38,14 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    Unrelease();
     m_subMeshes.resize(static_cast<std::size_t>(std::max(1, count)));
     ++m_version;
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, int subMesh) {
     if (subMesh < 0) return;
+    Unrelease();
     if (static_cast<std::size_t>(subMesh) >= m_subMeshes.size()) m_subMeshes.resize(static_cast<std::size_t>(subMesh) + 1);
     m_subMeshes[static_cast<std::size_t>(subMesh)] = std::move(triangles);
     ++m_version;
@@ -56,8 +59,37 @@ const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
 
 std::size_t Mesh::triangleCount() const {
     std::size_t n = 0;
-    for (auto& s : m_subMeshes) n += s.size() / 3;
+    for (int s = 0; s < subMeshCount(); ++s) n += indexCount(s) / 3;
     return n;
+}
+
+std::size_t Mesh::indexCount(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return 0;
+    const auto s = static_cast<std::size_t>(subMesh);
+    return m_released ? m_releasedIndexCounts[s] : m_subMeshes[s].size();
+}
+
+void Mesh::ReleaseCpuData() {
+    if (m_released) return;
+    m_releasedVertexCount = vertices.size();
+    m_releasedIndexCounts.clear();
+    for (auto& s : m_subMeshes) m_releasedIndexCounts.push_back(s.size());
+    // Swapping with empty vectors gives the memory back; clear() would keep the capacity.
+    std::vector<glm::vec3>().swap(vertices);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec2>().swap(uv);
+    std::vector<glm::vec4>().swap(colors);
+    std::vector<glm::vec2>().swap(uv2);
+    std::vector<glm::vec2>().swap(boneShare);
+    for (auto& s : m_subMeshes) std::vector<std::uint32_t>().swap(s);
+    m_released = true;
+}
+
+void Mesh::Unrelease() {
+    if (!m_released) return;
+    m_released = false;
+    m_releasedVertexCount = 0;
+    m_releasedIndexCounts.clear();
 }
 
 void Mesh::RecalculateNormals() {

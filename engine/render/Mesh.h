@@ -39,6 +39,9 @@ public:
 
     // Marks the mesh as changing often (the renderer keeps a dynamic buffer for it).
     bool dynamic = false;
+    // Set by an owner that never reads the arrays again (merged scenery): once the GPU holds the
+    // mesh, the render system drops this CPU copy (see ReleaseCpuData).
+    bool releaseAfterUpload = false;
 
     void Clear();
     int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
@@ -47,6 +50,14 @@ public:
     void SetTriangles(std::vector<std::uint32_t> triangles, int subMesh = 0);
     const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
     std::size_t triangleCount() const;  // over all sub-meshes
+    // Indices of one sub-mesh and vertices, also after the arrays were released.
+    std::size_t indexCount(int subMesh = 0) const;
+    std::size_t vertexCount() const { return m_released ? m_releasedVertexCount : vertices.size(); }
+
+    // Frees the vertex and index arrays (their memory too), keeping bounds, counts and version, so
+    // the copy on the GPU stays current. Any later change through the methods above starts afresh.
+    void ReleaseCpuData();
+    bool cpuDataReleased() const { return m_released; }
 
     // Smooth normals: each vertex gets the area-weighted mean of its triangles' normals.
     void RecalculateNormals();
@@ -55,16 +66,24 @@ public:
 
     // Bumped by every change made through the methods above and by MarkChanged.
     std::uint64_t version() const { return m_version; }
-    void MarkChanged() { ++m_version; }
+    void MarkChanged() {
+        Unrelease();
+        ++m_version;
+    }
 
     // Index and size checks: every index inside the vertex array, attribute arrays empty or sized
     // like the vertex array. Returns an empty string when the mesh is sound.
     std::string Validate() const;
 
 private:
+    void Unrelease();
+
     std::vector<std::vector<std::uint32_t>> m_subMeshes{1};
     Bounds m_bounds;
     std::uint64_t m_version = 0;
+    bool m_released = false;
+    std::size_t m_releasedVertexCount = 0;
+    std::vector<std::size_t> m_releasedIndexCounts;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // A drawing API behind the render system: the null backend (headless, counts only) or OpenGL.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     virtual void EndFrame() {}
     // Reads back the screen (target null) or a render texture; false when the backend has no pixels.
     virtual bool ReadPixels(const RenderTexture* /*target*/, Image& /*out*/) { return false; }
+    // Puts the mesh into the backend's own buffers now rather than at its first draw. True when they
+    // hold it as it is (its version), so its CPU arrays are no longer needed for drawing it.
+    virtual bool UploadMesh(const std::shared_ptr<const Mesh>& /*mesh*/) { return false; }
     // Draw calls the backend itself issued last frame (a check against the render system's count).
     virtual int issuedDrawCalls() const { return 0; }
 };

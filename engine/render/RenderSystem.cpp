@@ -32,13 +32,13 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
 }
 
 // A mesh whose author never computed bounds has an empty box: never cull it.
-bool Degenerate(const Mesh& mesh) { return mesh.bounds().extents == glm::vec3(0.0f) && mesh.vertices.size() > 1; }
+bool Degenerate(const Mesh& mesh) { return mesh.bounds().extents == glm::vec3(0.0f) && mesh.vertexCount() > 1; }
 
 bool LayerVisible(const Camera& cam, int layer) {
     return layer < 0 || layer > 31 || (cam.cullingMask & (1u << static_cast<unsigned>(layer))) != 0;
 }
 
-int TriangleCount(const Mesh& mesh, int subMesh) { return static_cast<int>(mesh.GetTriangles(subMesh).size() / 3); }
+int TriangleCount(const Mesh& mesh, int subMesh) { return static_cast<int>(mesh.indexCount(subMesh) / 3); }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         if (!r->isActiveAndEnabled() || !LayerVisible(cam, r->gameObject()->layer())) continue;
         if (staticBatching && m_batcher.IsBatched(r)) continue;
         auto mesh = r->renderMesh();
-        if (!mesh || mesh->vertices.empty() || r->sharedMaterials.empty()) continue;
+        if (!mesh || mesh->vertexCount() == 0 || r->sharedMaterials.empty()) continue;
         const glm::mat4& model = r->transform()->localToWorldMatrix();
         int firstBone = -1;
         Bounds wb = TransformBounds(mesh->bounds(), model);
@@ -138,12 +138,12 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         }
         const float dist = glm::length(wb.center - f.position);
         // A stand-in has the same sub-meshes, bones and paint, only fewer triangles.
-        if (r->lowDetailMesh && !r->lowDetailMesh->vertices.empty() && beyondDetail(wb)) mesh = r->lowDetailMesh;
+        if (r->lowDetailMesh && r->lowDetailMesh->vertexCount() > 0 && beyondDetail(wb)) mesh = r->lowDetailMesh;
         const bool flip = glm::determinant(glm::mat3(model)) < 0.0f;
         const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials.size()));
         for (int s = 0; s < subs; ++s) {
             const Material* mat = r->sharedMaterials[static_cast<std::size_t>(s)].get();
-            if (!mat || mesh->GetTriangles(s).empty()) continue;
+            if (!mat || mesh->indexCount(s) == 0) continue;
             DrawCommand cmd;
             cmd.mesh = mesh;
             cmd.subMesh = s;
@@ -224,7 +224,13 @@ void RenderSystem::Render() {
     if (!enabled) return;
     m_backend->BeginFrame(Screen::width(), Screen::height());
     if (staticBatching) {
-        m_batcher.Update(Renderer::all());
+        // Merged scenery is never read again on the CPU: each batch goes to the GPU as soon as it
+        // is made, culled or not, and its CPU copy is dropped, so it is held only once.
+        m_batcher.Update(Renderer::all(), [this](StaticBatcher::Batch& b) {
+            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh}) {
+                if (mesh && mesh->releaseAfterUpload && m_backend->UploadMesh(mesh)) mesh->ReleaseCpuData();
+            }
+        });
         m_stats.batchedRenderers = m_batcher.batchedRendererCount();
     } else if (!m_batcher.batches().empty()) {
         m_batcher.Clear();

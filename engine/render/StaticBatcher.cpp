@@ -89,12 +89,12 @@ std::uint64_t StaticBatcher::Signature(const std::vector<Renderer*>& renderers) 
     return h;
 }
 
-void StaticBatcher::Update(const std::vector<Renderer*>& renderers) {
+void StaticBatcher::Update(const std::vector<Renderer*>& renderers, const BatchBuilt& built) {
     const std::uint64_t sig = Signature(renderers);
     if (m_built && sig == m_signature) return;
     m_signature = sig;
     m_built = true;
-    Rebuild(renderers);
+    Rebuild(renderers, built);
 }
 
 void StaticBatcher::Clear() {
@@ -106,8 +106,20 @@ void StaticBatcher::Clear() {
 
 namespace {
 
-// Appends `src` (sub-mesh `s`) moved by `m` to `dst`, its hue and saturation in uv2.
-void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, int s, const glm::mat4& m, float hue, float sat) {
+// One source renderer's sub-mesh in a batch, with its placement.
+struct Source {
+    const Mesh* full;
+    const Mesh* low;  // its coarse stand-in, where it has one with this sub-mesh
+    int subMesh;
+    glm::mat4 placement;
+    float hue, sat;
+};
+
+// Appends `src` (sub-mesh `s`) moved by `m` to `dst`, its hue and saturation in uv2. Texture
+// coordinates and colours only where the batch has them: arrays no source has stay empty, and the
+// renderer's defaults stand in for them.
+void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, int s, const glm::mat4& m, float hue, float sat,
+                  bool withUv, bool withColor) {
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
     const auto base = static_cast<std::uint32_t>(dst.vertices.size());
@@ -116,8 +128,8 @@ void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, i
     for (std::size_t i = 0; i < n; ++i) {
         dst.vertices.push_back(glm::vec3(m * glm::vec4(src.vertices[i], 1.0f)));
         dst.normals.push_back(i < src.normals.size() ? glm::normalize(nm * src.normals[i]) : glm::vec3(0, 1, 0));
-        dst.uv.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
-        dst.colors.push_back(i < src.colors.size() ? src.colors[i] : glm::vec4(1.0f));
+        if (withUv) dst.uv.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
+        if (withColor) dst.colors.push_back(i < src.colors.size() ? src.colors[i] : glm::vec4(1.0f));
         dst.uv2.push_back(glm::vec2(hue, sat));
     }
     const auto& tris = src.GetTriangles(s);
@@ -130,29 +142,53 @@ void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, i
     }
 }
 
+// The merged mesh of `sources` (their stand-ins where `lowDetail` asks and they have one), its
+// arrays sized exactly: a level's batches are the largest meshes the game makes.
+std::shared_ptr<Mesh> Merge(const std::vector<Source>& sources, bool lowDetail, const char* name) {
+    std::size_t vertexCount = 0, indexCount = 0;
+    bool anyUv = false, anyColor = false;
+    for (const Source& src : sources) {
+        const Mesh& m = lowDetail && src.low ? *src.low : *src.full;
+        vertexCount += m.vertices.size();
+        indexCount += m.GetTriangles(src.subMesh).size() / 3 * 3;
+        anyUv = anyUv || !m.uv.empty();
+        anyColor = anyColor || !m.colors.empty();
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    mesh->releaseAfterUpload = true;
+    mesh->vertices.reserve(vertexCount);
+    mesh->normals.reserve(vertexCount);
+    if (anyUv) mesh->uv.reserve(vertexCount);
+    if (anyColor) mesh->colors.reserve(vertexCount);
+    mesh->uv2.reserve(vertexCount);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(indexCount);
+    for (const Source& src : sources) {
+        AppendPlaced(*mesh, indices, lowDetail && src.low ? *src.low : *src.full, src.subMesh, src.placement, src.hue, src.sat, anyUv,
+                     anyColor);
+    }
+    mesh->SetTriangles(std::move(indices));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 }  // namespace
 
-void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
+void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers, const BatchBuilt& built) {
     ++m_rebuilds;
     m_batches.clear();
     m_batched.clear();
     using Key = std::tuple<const Material*, int, int, int, std::string>;
-    std::map<Key, std::size_t> open;  // key -> batch index still taking vertices
-    struct Pending {
-        std::vector<std::uint32_t> indices, lowDetailIndices;
-        // Renderers merged so far with their placement, for the low-detail mesh built at the end.
-        struct Source {
-            const Mesh* full;
-            const Mesh* low;
-            int subMesh;
-            glm::mat4 placement;
-            float hue, sat;
-        };
+    // Gathered first and merged one batch at a time, so only one merged mesh is in the making.
+    struct Group {
+        Batch batch;
         std::vector<Source> sources;
+        std::size_t vertexCount = 0;
         bool anyLowDetail = false;
     };
-    std::vector<Pending> pending;  // per batch
-
+    std::vector<Group> groups;
+    std::map<Key, std::size_t> open;  // key -> group still taking vertices
     for (Renderer* r : renderers) {
         if (!Eligible(*r)) continue;
         auto mesh = r->renderMesh();
@@ -177,43 +213,32 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers) {
             if (!mat) continue;
             const Key key{mat.get(), r->gameObject()->layer(), cx, cz, blockKey};
             auto it = open.find(key);
-            if (it == open.end() || m_batches[it->second].mesh->vertices.size() + n > maxVerticesPerBatch) {
-                Batch b;
-                b.mesh = std::make_shared<Mesh>();
-                b.mesh->name = "StaticBatch";
-                b.material = mat;
-                b.block = shared;
-                b.layer = r->gameObject()->layer();
-                m_batches.push_back(std::move(b));
-                pending.emplace_back();
-                it = open.insert_or_assign(key, m_batches.size() - 1).first;
+            if (it == open.end() || groups[it->second].vertexCount + n > maxVerticesPerBatch) {
+                Group g;
+                g.batch.material = mat;
+                g.batch.block = shared;
+                g.batch.layer = r->gameObject()->layer();
+                groups.push_back(std::move(g));
+                it = open.insert_or_assign(key, groups.size() - 1).first;
             }
-            Batch& b = m_batches[it->second];
-            Pending& p = pending[it->second];
-            AppendPlaced(*b.mesh, p.indices, *mesh, s, m, hue, sat);
+            Group& g = groups[it->second];
             // A stand-in only serves where it has the sub-mesh.
             const Mesh* coarse = low && s < low->subMeshCount() ? low : nullptr;
-            p.sources.push_back({mesh.get(), coarse, s, m, hue, sat});
-            p.anyLowDetail = p.anyLowDetail || coarse;
-            ++b.sourceCount;
+            g.sources.push_back({mesh.get(), coarse, s, m, hue, sat});
+            g.vertexCount += n;
+            g.anyLowDetail = g.anyLowDetail || coarse;
+            ++g.batch.sourceCount;
             merged = true;
         }
         if (merged) m_batched.insert(r);
     }
-    for (std::size_t i = 0; i < m_batches.size(); ++i) {
-        Batch& b = m_batches[i];
-        Pending& p = pending[i];
-        b.mesh->SetTriangles(std::move(p.indices));
-        b.mesh->RecalculateBounds();
+    m_batches.reserve(groups.size());
+    for (Group& g : groups) {
+        Batch& b = m_batches.emplace_back(std::move(g.batch));
+        b.mesh = Merge(g.sources, false, "StaticBatch");
         b.bounds = b.mesh->bounds();
-        if (!p.anyLowDetail) continue;
-        b.lowDetailMesh = std::make_shared<Mesh>();
-        b.lowDetailMesh->name = "StaticBatchLowDetail";
-        for (const Pending::Source& src : p.sources) {
-            AppendPlaced(*b.lowDetailMesh, p.lowDetailIndices, src.low ? *src.low : *src.full, src.subMesh, src.placement, src.hue, src.sat);
-        }
-        b.lowDetailMesh->SetTriangles(std::move(p.lowDetailIndices));
-        b.lowDetailMesh->RecalculateBounds();
+        if (g.anyLowDetail) b.lowDetailMesh = Merge(g.sources, true, "StaticBatchLowDetail");
+        if (built) built(b);
     }
 }
 

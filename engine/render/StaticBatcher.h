@@ -7,6 +7,7 @@
 // its renderers instead (see Renderer::lowDetailMesh). The merge is redone whenever a static renderer changes (moves,
 // is enabled or disabled, changes mesh, material or overrides).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -37,8 +38,12 @@ public:
     // A batch never grows past this many vertices.
     std::size_t maxVerticesPerBatch = 1u << 20;
 
+    // Called with each batch as soon as it is complete, before the next one is built: the render
+    // system hands it to the GPU there, so only one batch at a time is held twice.
+    using BatchBuilt = std::function<void(Batch&)>;
+
     // Brings the batches up to date with the given renderers (non-static ones are ignored).
-    void Update(const std::vector<Renderer*>& renderers);
+    void Update(const std::vector<Renderer*>& renderers, const BatchBuilt& built = {});
     bool IsBatched(const Renderer* r) const { return m_batched.count(r) != 0; }
     const std::vector<Batch>& batches() const { return m_batches; }
     int batchedRendererCount() const { return static_cast<int>(m_batched.size()); }
@@ -50,7 +55,7 @@ public:
 
 private:
     std::uint64_t Signature(const std::vector<Renderer*>& renderers) const;
-    void Rebuild(const std::vector<Renderer*>& renderers);
+    void Rebuild(const std::vector<Renderer*>& renderers, const BatchBuilt& built);
 
     std::vector<Batch> m_batches;
     std::unordered_set<const Renderer*> m_batched;

@@ -234,19 +234,20 @@ SpriteLibrary::SpriteLibrary() {
         shelf = std::max(shelf, cell);
     }
     const int atlasHeight = (penY + shelf + 3) / 4 * 4;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(atlasWidth * atlasHeight * 4), 0);
+    // Every sprite is white coverage, so the atlas holds coverage alone (a quarter of RGBA), drawn
+    // as the font atlases are: the vertex colour with the texel as its alpha.
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(atlasWidth * atlasHeight), 0);
     for (std::size_t i = 0; i < rasters.size(); ++i) {
         const Raster& r = rasters[i];
         for (int y = -pad; y < r.size + pad; ++y) {
             for (int x = -pad; x < r.size + pad; ++x) {
                 const int sx = std::clamp(x, 0, r.size - 1), sy = std::clamp(y, 0, r.size - 1);
-                const std::size_t dst = static_cast<std::size_t>(((places[i].y + y) * atlasWidth + places[i].x + x) * 4);
-                rgba[dst] = rgba[dst + 1] = rgba[dst + 2] = 255;
-                rgba[dst + 3] = r.alpha[static_cast<std::size_t>(sy * r.size + sx)];
+                const std::size_t dst = static_cast<std::size_t>((places[i].y + y) * atlasWidth + places[i].x + x);
+                coverage[dst] = r.alpha[static_cast<std::size_t>(sy * r.size + sx)];
             }
         }
     }
-    m_atlas = UITextureRegistry::Register("ui_sprites", UITextureFormat::RGBA8, atlasWidth, atlasHeight, std::move(rgba));
+    m_atlas = UITextureRegistry::Register("ui_sprites", UITextureFormat::R8, atlasWidth, atlasHeight, std::move(coverage));
 
     const float aw = static_cast<float>(atlasWidth), ah = static_cast<float>(atlasHeight);
     for (std::size_t i = 0; i < rasters.size(); ++i) {
@@ -254,7 +255,7 @@ SpriteLibrary::SpriteLibrary() {
         auto s = std::make_shared<Sprite>();
         s->name = r.name;
         s->texture = m_atlas;
-        s->format = UITextureFormat::RGBA8;
+        s->format = UITextureFormat::R8;
         const float sz = static_cast<float>(r.size);
         s->uv = Rect{static_cast<float>(places[i].x) / aw, static_cast<float>(places[i].y) / ah, sz / aw, sz / ah};
         s->size = glm::vec2(sz);

@@ -1,6 +1,6 @@
 #pragma once
-// The UI's built-in sprites, rasterised once at first use into one RGBA atlas: white shapes whose
-// alpha is an anti-aliased coverage (from signed distances), so an Image's colour tints them.
+// The UI's built-in sprites, rasterised once at first use into one coverage atlas (R8): white
+// shapes with anti-aliased coverage (from signed distances), so an Image's colour tints them.
 //   "white"         plain square (what an Image without a sprite draws with)
 //   "rounded_rect"  128 px, corner radius 40, 9-slice borders 48 (buttons, panels, popups)
 //   "rounded_frame" its outline, 12 px wide, the same borders (the keyboard focus)

@@ -57,7 +57,7 @@ void SoundManager::PlayThemeMusic() {
     if (!source || !theme || !theme->music || m_swappingMusic) return;
     if (source->clip == theme->music && source->isPlaying()) return;
     // Until its clip is made the music waits (PrepareClips starts it), so that no frame pays for it.
-    if (!theme->music.IsReady(engine::AudioOutput::Main().sampleRate())) return;
+    if (!engine::AudioOutput::Main().IsPrepared(theme->music)) return;
     if (source->isPlaying()) {
         StartCoroutine(SwapMusic(theme->music));
         return;

@@ -195,7 +195,12 @@ int Depth(const Transform* t) {
 // ---- life ---------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : m_dt(Time::fixedDeltaTime()) {
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and algorithms up front (about 4 MB); a
+    // level's busiest moments need a few hundred, and past the pool Bullet allocates as it goes.
+    btDefaultCollisionConstructionInfo poolSizes;
+    poolSizes.m_defaultMaxPersistentManifoldPoolSize = 512;
+    poolSizes.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    m_config = std::make_unique<btDefaultCollisionConfiguration>(poolSizes);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_dispatcher->setNearCallback(&NearCallback);
     m_broadphase = std::make_unique<btDbvtBroadphase>();

@@ -1,5 +1,7 @@
 #include "engine/render/detail/GlResources.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -11,33 +13,89 @@ namespace engine::gl {
 
 namespace {
 
-struct Vertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    float color[4];
-    float uv2[2];
-    float boneShare[2];
-};
-static_assert(sizeof(Vertex) == 64);
+// Attribute slots: 0 position, 1 normal, 2 uv, 3 colour, 4 uv2, 5 bone share. A mesh's buffer holds
+// only the arrays it has; a slot it lacks reads the default set once in Init (normal up, uv 0,
+// white, no hue shift, bone 0 at full share), so a plain coloured model takes 28 bytes a vertex
+// instead of 64. Colours all within 0..1 travel as normalized bytes.
+constexpr int kSlots = 6;
 
-// Writes the mesh's vertices in the buffer layout straight into `out` (a mapped buffer).
-void InterleaveInto(const Mesh& m, Vertex* out) {
+struct VertexLayout {
+    std::size_t stride = 0;
+    std::array<int, kSlots> offset{-1, -1, -1, -1, -1, -1};  // -1: the slot reads its default
+    bool byteColor = false;
+};
+
+VertexLayout LayoutOf(const Mesh& m) {
+    VertexLayout l;
+    const auto add = [&l](int slot, std::size_t bytes) {
+        l.offset[static_cast<std::size_t>(slot)] = static_cast<int>(l.stride);
+        l.stride += bytes;
+    };
+    add(0, 3 * sizeof(float));
+    if (!m.normals.empty()) add(1, 3 * sizeof(float));
+    if (!m.uv.empty()) add(2, 2 * sizeof(float));
+    if (!m.colors.empty()) {
+        l.byteColor = std::all_of(m.colors.begin(), m.colors.end(), [](const glm::vec4& c) {
+            return glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
+        });
+        add(3, l.byteColor ? 4 : 4 * sizeof(float));
+    }
+    if (!m.uv2.empty()) add(4, 2 * sizeof(float));
+    if (!m.boneShare.empty()) add(5, 2 * sizeof(float));
+    return l;
+}
+
+// Points the bound vertex array at the bound buffer in layout `l`.
+void ApplyLayout(const VertexLayout& l) {
+    static constexpr GLint kSizes[kSlots] = {3, 3, 2, 4, 2, 2};
+    for (GLuint slot = 0; slot < kSlots; ++slot) {
+        const int offset = l.offset[slot];
+        if (offset < 0) {
+            glDisableVertexAttribArray(slot);
+            continue;
+        }
+        glEnableVertexAttribArray(slot);
+        const bool bytes = slot == 3 && l.byteColor;
+        glVertexAttribPointer(slot, kSizes[slot], bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes ? GL_TRUE : GL_FALSE,
+                              static_cast<GLsizei>(l.stride), reinterpret_cast<void*>(static_cast<std::size_t>(offset)));
+    }
+}
+
+// Writes the mesh's vertices in layout `l` straight into `out` (a mapped buffer). An array shorter
+// than the vertex list gives its default to the rest.
+void InterleaveInto(const Mesh& m, const VertexLayout& l, std::uint8_t* out) {
     const std::size_t n = m.vertices.size();
+    const auto put = [&l](std::uint8_t* v, int slot, const void* data, std::size_t bytes) {
+        std::memcpy(v + l.offset[static_cast<std::size_t>(slot)], data, bytes);
+    };
     for (std::size_t i = 0; i < n; ++i) {
-        Vertex& v = out[i];
-        const glm::vec3 p = m.vertices[i];
-        const glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
-        const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
-        const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
-        const glm::vec2 uv2 = i < m.uv2.size() ? m.uv2[i] : glm::vec2(0.0f);
-        const glm::vec2 bs = i < m.boneShare.size() ? m.boneShare[i] : glm::vec2(0.0f, 1.0f);
-        std::memcpy(v.boneShare, &bs, sizeof v.boneShare);
-        std::memcpy(v.position, &p, sizeof v.position);
-        std::memcpy(v.normal, &nn, sizeof v.normal);
-        std::memcpy(v.uv, &uv, sizeof v.uv);
-        std::memcpy(v.color, &c, sizeof v.color);
-        std::memcpy(v.uv2, &uv2, sizeof v.uv2);
+        std::uint8_t* v = out + i * l.stride;
+        put(v, 0, &m.vertices[i], sizeof(glm::vec3));
+        if (l.offset[1] >= 0) {
+            const glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+            put(v, 1, &nn, sizeof nn);
+        }
+        if (l.offset[2] >= 0) {
+            const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
+            put(v, 2, &uv, sizeof uv);
+        }
+        if (l.offset[3] >= 0) {
+            const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+            if (l.byteColor) {
+                const glm::u8vec4 b(glm::round(c * 255.0f));
+                put(v, 3, &b, sizeof b);
+            } else {
+                put(v, 3, &c, sizeof c);
+            }
+        }
+        if (l.offset[4] >= 0) {
+            const glm::vec2 uv2 = i < m.uv2.size() ? m.uv2[i] : glm::vec2(0.0f);
+            put(v, 4, &uv2, sizeof uv2);
+        }
+        if (l.offset[5] >= 0) {
+            const glm::vec2 bs = i < m.boneShare.size() ? m.boneShare[i] : glm::vec2(0.0f, 1.0f);
+            put(v, 5, &bs, sizeof bs);
+        }
     }
 }
 
@@ -67,10 +125,10 @@ void Release(const GpuMesh& g) {
     if (g.ibo) glDeleteBuffers(1, &g.ibo);
 }
 
-void Release(const Target& t) {
+// The depth buffer is shared: ResourceCache::ReleaseTarget lets go of it.
+void ReleaseOwn(const Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
 }
 
 // The scene keeps its depth in a renderbuffer, the depth copy in a texture.
@@ -94,7 +152,8 @@ void ReleaseDepthCopy(Offscreen& o) {
 ResourceCache::~ResourceCache() {
     for (auto& [k, g] : m_meshes) Release(g);
     for (auto& [k, t] : m_uiTextures) glDeleteTextures(1, &t.id);
-    for (auto& [k, t] : m_targets) Release(t);
+    for (auto& [k, t] : m_targets) ReleaseOwn(t);
+    for (auto& [k, d] : m_targetDepths) glDeleteRenderbuffers(1, &d.id);
     ReleaseScene(m_scene);
     ReleaseDepthCopy(m_depthCopy);
     if (m_white) glDeleteTextures(1, &m_white);
@@ -109,6 +168,13 @@ void ResourceCache::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenVertexArrays(1, &m_emptyVao);
+    // What a mesh without an array reads in its place (the generic values are the context's, not a
+    // vertex array's, and nothing else sets them).
+    glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib2f(2, 0.0f, 0.0f);
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib2f(4, 0.0f, 0.0f);
+    glVertexAttrib2f(5, 0.0f, 1.0f);
 }
 
 GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -126,14 +192,6 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        // Slots 0-5: position, normal, uv, colour, uv2, bone share.
-        static constexpr std::pair<GLint, std::size_t> kAttributes[] = {
-            {3, offsetof(Vertex, position)}, {3, offsetof(Vertex, normal)}, {2, offsetof(Vertex, uv)},
-            {4, offsetof(Vertex, color)},    {2, offsetof(Vertex, uv2)},    {2, offsetof(Vertex, boneShare)}};
-        for (GLuint slot = 0; const auto& [size, offset] : kAttributes) {
-            glEnableVertexAttribArray(slot);
-            glVertexAttribPointer(slot++, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-        }
     }
     if (g.version == mesh->version()) return g;
     g.version = mesh->version();
@@ -146,7 +204,8 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
         indexCount += n;
     }
     glBindVertexArray(g.vao);
-    const std::size_t vb = mesh->vertices.size() * sizeof(Vertex), ib = indexCount * sizeof(std::uint32_t);
+    const VertexLayout layout = LayoutOf(*mesh);
+    const std::size_t vb = mesh->vertices.size() * layout.stride, ib = indexCount * sizeof(std::uint32_t);
     const GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     if (!mesh->dynamic || vb > g.vboBytes || vb == 0) {
@@ -154,16 +213,18 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
         g.vboBytes = mesh->dynamic ? vb + vb / 2 : vb;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr, usage);
     }
+    // A mesh can gain or lose arrays between uploads: the layout is set again each time.
+    ApplyLayout(layout);
     if (vb > 0) {
         // Written in place: a large batch needs no second copy of itself on the way.
         void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
         if (mapped) {
-            InterleaveInto(*mesh, static_cast<Vertex*>(mapped));
+            InterleaveInto(*mesh, layout, static_cast<std::uint8_t*>(mapped));
             glUnmapBuffer(GL_ARRAY_BUFFER);
         } else {
-            std::vector<Vertex> verts(mesh->vertices.size());
-            InterleaveInto(*mesh, verts.data());
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
+            std::vector<std::uint8_t> bytes(vb);
+            InterleaveInto(*mesh, layout, bytes.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), bytes.data());
         }
     }
     if (!mesh->dynamic || ib > g.iboBytes || ib == 0) {
@@ -182,14 +243,14 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
 Target* ResourceCache::TargetFor(const RenderTexturePtr& rt) {
     Target& t = m_targets[rt->id()];
     if (t.fbo && t.version == rt->version()) return &t;
-    if (t.fbo) Release(t);
+    if (t.fbo) ReleaseTarget(t);
     t.owner = rt;
     t.version = rt->version();
     t.width = rt->width();
     t.height = rt->height();
     t.color = NewTexture(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    t.depth = NewRenderbuffer(GL_DEPTH_COMPONENT24, t.width, t.height);
+    t.depth = AcquireTargetDepth(t.width, t.height);
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
@@ -271,6 +332,21 @@ GLuint ResourceCache::NamedTexture(const DrawCommand& c) {
     return t ? t->color : m_white;
 }
 
+GLuint ResourceCache::AcquireTargetDepth(int w, int h) {
+    SharedDepth& d = m_targetDepths[{w, h}];
+    if (!d.id) d.id = NewRenderbuffer(GL_DEPTH_COMPONENT24, w, h);
+    ++d.users;
+    return d.id;
+}
+
+void ResourceCache::ReleaseTarget(const Target& t) {
+    ReleaseOwn(t);
+    auto it = m_targetDepths.find({t.width, t.height});
+    if (it == m_targetDepths.end() || it->second.id != t.depth || --it->second.users > 0) return;
+    glDeleteRenderbuffers(1, &it->second.id);
+    m_targetDepths.erase(it);
+}
+
 void ResourceCache::CollectDead() {
     const auto dead = [](auto& entry) {
         if (!entry.second.owner.expired()) return false;
@@ -278,7 +354,11 @@ void ResourceCache::CollectDead() {
         return true;
     };
     std::erase_if(m_meshes, dead);
-    std::erase_if(m_targets, dead);
+    std::erase_if(m_targets, [this](auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        ReleaseTarget(entry.second);
+        return true;
+    });
     std::erase_if(m_uiTextures, [](auto& entry) {
         if (ui::UITextureRegistry::Find(entry.first)) return false;
         glDeleteTextures(1, &entry.second.id);

@@ -3,6 +3,7 @@
 // when their version changes), UI textures, render-texture framebuffers and the internal scene
 // and depth-copy framebuffers. Dead owners are collected at the end of each frame.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -72,8 +73,20 @@ public:
 
     int uploads() const { return m_uploads; }
     int meshCount() const { return static_cast<int>(m_meshes.size()); }
+    // Depth buffers behind the render textures: one per size, however many textures share it.
+    int targetDepthCount() const { return static_cast<int>(m_targetDepths.size()); }
 
 private:
+    // Render textures of one size share one depth buffer: every camera that draws into one clears
+    // its depth first, and nothing reads it afterwards (the item icons alone are 33 of them).
+    struct SharedDepth {
+        GLuint id = 0;
+        int users = 0;
+    };
+    GLuint AcquireTargetDepth(int w, int h);
+    void ReleaseTarget(const Target& t);
+    std::map<std::pair<int, int>, SharedDepth> m_targetDepths;
+
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::unordered_map<std::uint32_t, GpuTexture> m_uiTextures;
     std::unordered_map<std::uint64_t, Target> m_targets;

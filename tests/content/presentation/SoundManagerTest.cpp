@@ -130,7 +130,8 @@ TEST(SoundManagerMusic, TheThemesMusicLoopsOnceMadeAndGivesWayToTheNextThemes) {
         EXPECT_TRUE(first == h.content.assets->theme()->music);
         for (const engine::AudioClip& clip : engine::AudioClipRegistry::Get().clips()) {
             if (clip.name().rfind("test.", 0) != 0) {
-                EXPECT_TRUE(clip.IsReady(out.sampleRate())) << clip.name();
+                EXPECT_TRUE(out.IsPrepared(clip)) << clip.name();
+                EXPECT_FALSE(clip.IsReady(out.sampleRate())) << clip.name() << " is held once, in the device's format";
             }
         }
 

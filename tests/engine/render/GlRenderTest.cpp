@@ -168,6 +168,61 @@ TEST_F(GlRenderTest, MeshUploadsAgainOnlyWhenItsVersionChanges) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+TEST_F(GlRenderTest, VertexBuffersHoldOnlyTheArraysAMeshHas) {
+    // Unlit: material colour times vertex colour. 0.5 green times a vertex green of 2 is full
+    // green only if colours outside 0..1 keep their value on the GPU.
+    auto mesh = MakeQuad(2.0f);
+    mesh->normals.clear();
+    AddMesh("quad", mesh, MakeMaterial({0, 0.5f, 0, 1}, Shaders::Unlit));
+    const struct {
+        const char* what;
+        std::vector<glm::vec4> colors;
+        glm::u8vec4 expected;
+    } cases[] = {
+        {"no colours: white stands in", {}, {0, 128, 0, 255}},
+        {"colours within 0..1", std::vector<glm::vec4>(4, glm::vec4(1, 1, 0, 1)), {0, 128, 0, 255}},
+        {"colours past 1", std::vector<glm::vec4>(4, glm::vec4(0, 2, 0, 1)), {0, 255, 0, 255}},
+        {"colours dropped again", {}, {0, 128, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mesh->colors = c.colors;
+        mesh->MarkChanged();
+        EXPECT_TRUE(Near(Centre(Frame()), c.expected, 2));
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, StaticBatchesLiveOnlyOnTheGpuAndGoWithTheirRenderers) {
+    Frame();
+    const int heldBefore = gl->cachedMeshCount();
+    auto mat = MakeMaterial({1, 0, 0, 1}, Shaders::Unlit);
+    std::vector<GameObject*> quads;
+    // One in view, one far out of it (another cell, so another batch that is never drawn).
+    for (const glm::vec3 pos : {glm::vec3(0, 0, 1), glm::vec3(500, 0, 1)}) {
+        quads.push_back(AddMesh("quad", MakeQuad(2.0f), mat, pos));
+        quads.back()->GetComponent<MeshRenderer>()->isStatic = true;
+    }
+    EXPECT_GT(Centre(Frame()).r, 200);
+    const auto& batches = RenderSystem::Get().staticBatcher().batches();
+    ASSERT_EQ(batches.size(), 2u);
+    for (const auto& b : batches) {
+        EXPECT_TRUE(b.mesh->cpuDataReleased()) << "the culled batch too";
+        EXPECT_TRUE(b.mesh->vertices.empty());
+        EXPECT_EQ(b.mesh->vertexCount(), 4u);
+        EXPECT_EQ(b.mesh->triangleCount(), 2u);
+    }
+    EXPECT_EQ(RenderSystem::Get().stats().triangles, 2) << "counts survive the release";
+    const int uploads = gl->meshUploads();
+    EXPECT_GT(Centre(Frame()).r, 200) << "drawn from the GPU's copy";
+    EXPECT_EQ(gl->meshUploads(), uploads);
+
+    for (GameObject* go : quads) Object::DestroyImmediate(go);
+    EXPECT_LT(Centre(Frame()).r, 20);
+    EXPECT_EQ(gl->cachedMeshCount(), heldBefore) << "the batches' buffers go with their renderers";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, CameraDrawsIntoItsRenderTexture) {
     auto rt = RenderTexture::Create(32, 48, "preview");
     Camera* preview = AddCamera({0, 0, -5});
@@ -187,6 +242,42 @@ TEST_F(GlRenderTest, CameraDrawsIntoItsRenderTexture) {
     EXPECT_TRUE(Near(image.At(16, 24), {255, 255, 0, 255}, 3)) << "item in the middle";
     EXPECT_TRUE(Near(image.At(1, 1), {0, 0, 255, 255}, 3)) << "preview background";
     EXPECT_TRUE(Near(Centre(screen), {0, 0, 0, 255}, 3)) << "the screen stays clear";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, RenderTexturesOfOneSizeShareADepthBufferAndEachKeepsItsPicture) {
+    camera->cullingMask = 1u;
+    struct Icon {
+        RenderTexturePtr rt;
+        Camera* cam;
+    };
+    // Each icon camera sees its own layer: a near quad in front of a far red one.
+    auto icon = [](int w, int h, int layer, const glm::vec4& nearColor) {
+        Icon i{RenderTexture::Create(w, h), AddCamera({0, 0, -5})};
+        i.cam->targetTexture = i.rt;
+        i.cam->clearFlags = CameraClearFlags::SolidColor;
+        i.cam->cullingMask = 1u << layer;
+        AddMesh("far", MakeQuad(2.0f), MakeMaterial({1, 0, 0, 1}, Shaders::Unlit), {0, 0, 2})->SetLayer(layer);
+        AddMesh("near", MakeQuad(1.0f), MakeMaterial(nearColor, Shaders::Unlit), {0, 0, 0})->SetLayer(layer);
+        return i;
+    };
+    std::vector<Icon> icons = {icon(32, 48, 5, {1, 1, 0, 1}), icon(32, 48, 6, {0, 1, 0, 1}), icon(16, 24, 7, {0, 0, 1, 1})};
+    Frame();
+    const glm::u8vec4 expected[] = {{255, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (std::size_t k = 0; k < icons.size(); ++k) {
+        Image image;
+        ASSERT_TRUE(RenderSystem::Get().ReadPixels(icons[k].rt.get(), image));
+        EXPECT_TRUE(Near(image.At(image.width / 2, image.height / 2), expected[k], 3)) << "icon " << k << ": the near quad wins";
+    }
+    EXPECT_EQ(gl->renderTextureDepthCount(), 2) << "one depth buffer per size";
+
+    for (Icon& i : icons) {
+        Object::DestroyImmediate(i.cam->gameObject());
+        i.rt.reset();
+    }
+    Frame();  // the cameras' remains go at the end of this frame, their images at the next
+    Frame();
+    EXPECT_EQ(gl->renderTextureDepthCount(), 0);
     EXPECT_EQ(gl->glErrors(), 0);
 }
 

@@ -16,14 +16,14 @@ int AlphaAt(const Sprite& s, glm::vec2 n) {
     const UITextureImage* img = UITextureRegistry::Find(s.texture);
     const int x = std::clamp(static_cast<int>((s.uv.x + n.x * s.uv.width) * static_cast<float>(img->width)), 0, img->width - 1);
     const int y = std::clamp(static_cast<int>((s.uv.y + n.y * s.uv.height) * static_cast<float>(img->height)), 0, img->height - 1);
-    return img->pixels[static_cast<std::size_t>((y * img->width + x) * 4 + 3)];
+    return img->pixels[static_cast<std::size_t>(y * img->width + x)];
 }
 
 TEST(UiSpriteLibrary, HasEveryShapeAsAntiAliasedWhiteCoverage) {
     SpriteLibrary& lib = SpriteLibrary::Instance();
     const UITextureImage* atlas = UITextureRegistry::Find(lib.atlas());
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->format, UITextureFormat::RGBA8);
+    EXPECT_EQ(atlas->format, UITextureFormat::R8) << "white coverage needs no colour channels";
     for (const char* name : {"white", "rounded_rect", "circle", "ring", "star", "key", "coin", "chest", "gear", "home", "lock",
                              "arrow", "tick", "cross"}) {
         SCOPED_TRACE(name);
