@@ -22,7 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Font.h"
-#include "game/elements/AnimalAura.h"
+#include "game/player/AnimalAura.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/elements/CollectibleSoftCurrency.h"
 #include "game/elements/CrowdMine.h"

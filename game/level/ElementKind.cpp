@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 
 namespace Quillo {
 
