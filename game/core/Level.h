@@ -18,7 +18,7 @@ class Finisher;
 
 class Level : public engine::Component {
 public:
-    // The runner reached the finisher stretch (raised once per run).
+    // The run reached the finisher stretch (the fever gauge and the HUD end their run displays).
     static inline engine::Event<> onReachFinisher;
 
     engine::Ref<engine::VirtualCamera> m_startVirtualCamera;

@@ -13,8 +13,9 @@ public:
     static inline engine::Event<int> onCurrencyGain;
     // One fever gain.
     static inline engine::Event<> onFeverGain;
-    // The fever started (true) or ended (false); the fever gauge times it, the runner's look follows.
-    static inline engine::Event<bool> onFeverStatusChange;
+    // The fever started (true) or ended (false): the fever gauge times it and raises it, the runner's
+    // look follows.
+    static inline engine::Event<bool> OnFeverStatusChangeAction;
     // One versus point for the player.
     static inline engine::Event<> onPlayerScore;
 

@@ -122,7 +122,7 @@ engine::Transform* Character::body() const {
 }
 
 void Character::Awake() {
-    subscriptions += Quillo::RunFeed::onFeverStatusChange.Subscribe([this](bool on) { SetFever(on); });
+    subscriptions += Quillo::RunFeed::OnFeverStatusChangeAction.Subscribe([this](bool on) { SetFever(on); });
     subscriptions += Quillo::GenericCollectible::onGenericCollectibleCollected.Subscribe(
         [this](Quillo::GenericCollectible::CollectibleType type, int value) { CollectGeneric(type, value); });
     // Coins and keys chime like the generic pickups, through the same throttled queue.

@@ -187,7 +187,7 @@ void CircularFeverGauge::StartFever() {
                           .SetEase(engine::Ease::Linear)
                           .SetLink(gameObject())
                           .OnComplete([this] { OnFeverComplete(); });
-    RunFeed::onFeverStatusChange.Raise(true);
+    RunFeed::OnFeverStatusChangeAction.Raise(true);
 }
 
 void CircularFeverGauge::SetFeverFX(bool active, bool playFX) {
@@ -242,7 +242,7 @@ void CircularFeverGauge::OnFeverComplete() {
     m_maskFillTweenActive = false;
     m_feverModeActive = false;
     SetFeverFX(false, false);
-    RunFeed::onFeverStatusChange.Raise(false);
+    RunFeed::OnFeverStatusChangeAction.Raise(false);
 }
 
 void CircularFeverGauge::CancelGaugeFX() {

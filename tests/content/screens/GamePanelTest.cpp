@@ -50,7 +50,7 @@ using WinPanel = Scene::MainScene::UI::WinPanel;
 struct FeverLog {
     std::vector<bool> events;
     engine::Subscription sub =
-        RunFeed::onFeverStatusChange.Subscribe([this](bool on) { events.push_back(on); });
+        RunFeed::OnFeverStatusChangeAction.Subscribe([this](bool on) { events.push_back(on); });
 };
 
 void Gains(int n) {
