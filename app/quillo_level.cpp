@@ -23,10 +23,13 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/CommandLine.h"
 #include "app/GameIcon.h"
 #include "content/GameContent.h"
+#include "content/ContentData.h"
+#include "content/levels/LevelTemplates.h"
 #include "content/levels/ToolLevel.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
@@ -34,6 +37,7 @@
 #include "game/bot/Difficulty.h"
 #include "game/bot/DifficultyPlot.h"
 #include "game/core/GameManager.h"
+#include "game/level/LevelIdeas.h"
 #include "game/level/LevelInfo.h"
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
@@ -430,6 +434,10 @@ int CheckAll(const CheckOptions& options, int levels) {
                              "seconds", "tower weight", "coins", "keys", "random", "wins", "score",
                              "how the bot's run ended");
     const std::size_t perLevel = 1 + static_cast<std::size_t>(options.randomRuns);
+    // What each level brings in is measured against the whole list, whichever levels are played.
+    std::vector<std::shared_ptr<const Quillo::LevelInfo>> infos;
+    for (int i = 0; i < levels; ++i) infos.push_back(Quillo::Content::Levels().Level(Quillo::Content::LevelRecord(i + 1)));
+    const std::vector<Quillo::LevelIdeas> ideas = Quillo::IdeasByLevel(infos);
     for (std::size_t n = 0; n < checked.size(); ++n) {
         const int i = checked[n];
         const LevelRun& bot = played[n * perLevel];
@@ -446,6 +454,12 @@ int CheckAll(const CheckOptions& options, int levels) {
         const Quillo::AutoPlayer::Run& run = bot.run;
         if (!won) faults.push_back(fmt::format("level {}: the bot lost ({} at {:.0f})", i + 1, bot.ended ? run.end : "timeout", run.distance));
         if (carelessWon && !bot.lesson) faults.push_back(fmt::format("level {}: won by steering at random, and it is no lesson", i + 1));
+        const std::vector<std::string>& introduced = ideas[static_cast<std::size_t>(i)].first;
+        // A level teaches one thing at a time; only a lesson may show several at once.
+        if (introduced.size() > 1 && !bot.lesson) {
+            faults.push_back(fmt::format("level {}: brings in {} new ideas at once ({})", i + 1, introduced.size(),
+                                         fmt::join(introduced, ", ")));
+        }
         if (won && (run.seconds < kShortestLevel || run.seconds > kLongestLevel)) {
             faults.push_back(fmt::format("level {}: {:.1f} s long for the bot, not within {:.0f}-{:.0f} s", i + 1,
                                          run.seconds, kShortestLevel, kLongestLevel));
@@ -455,12 +469,13 @@ int CheckAll(const CheckOptions& options, int levels) {
         const bool newTheme = n > 0 && checked[n - 1] == i - 1 && played[(n - 1) * perLevel].water != bot.water;
         curve.push_back({i + 1, score.score, newTheme, bot.water, bot.lesson});
 
-        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {:>6}  {:>6.1f}  {} at {:.0f}{}\n",
+        std::cout << fmt::format("{:>5}  {:>6}  {:>8.1f}  {:>12.1f}  {:>7}  {:>5}  {:>7}  {:>6}  {:>6.1f}  {} at {:.0f}{}{}\n",
                                  i + 1, won ? "won" : "lost", run.seconds, run.largestTowerWeight,
                                  fmt::format("{}/{}", run.softCurrencyCollected, run.softCurrencyAvailable),
                                  fmt::format("{}/{}", run.keysCollected, run.keysAvailable),
                                  carelessWon ? "won" : "lost", fmt::format("{}/{}", randomWins, options.randomRuns),
-                                 score.score, bot.ended ? run.end : "timeout", run.distance, bot.lesson ? "  (lesson)" : "");
+                                 score.score, bot.ended ? run.end : "timeout", run.distance, bot.lesson ? "  (lesson)" : "",
+                                 introduced.empty() ? std::string() : fmt::format("  new: {}", fmt::join(introduced, ", ")));
         auto hazards = nlohmann::ordered_json::array();
         for (const auto& h : outcomes) {
             hazards.push_back({{"kind", h.hazard.kind}, {"at", h.hazard.from}, {"reached", h.reached}, {"survival", h.survival()}});
@@ -496,6 +511,8 @@ int CheckAll(const CheckOptions& options, int levels) {
                         {"hazards", hazards},
                         {"closestTrap", run.closestTrap >= 0.0f ? nlohmann::ordered_json(run.closestTrap) : nlohmann::ordered_json()},
                         {"walls", walls},
+                        {"ideas", ideas[static_cast<std::size_t>(i)].shown},
+                        {"introduces", introduced},
                         {"correctionsPerSecond", run.seconds > 0.0f ? static_cast<float>(run.corrections) / run.seconds : 0.0f}});
     }
     if (options.curve) {

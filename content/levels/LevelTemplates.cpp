@@ -88,15 +88,16 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
 
 }  // namespace
 
+std::string LevelRecord(int n) { return (n < 10 ? "level_0" : "level_") + std::to_string(n); }
+
 void RegisterLevelTemplates() {
     auto& registry = engine::TemplateRegistry::Get();
     // Level_NN builds the record levels/level_NN.json. The theme changes every five levels, as the
     // theme in use does for a player who plays them in order.
     for (int n = 1; n <= kLevelCount; ++n) {
-        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
         const Theme theme = ((n - 1) / 5) % 2 == 0 ? Theme::City : Theme::Water;
-        const std::string record = "level_" + number;
-        registry.Register("Level_" + number, [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
+        const std::string record = LevelRecord(n);
+        registry.Register("Level_" + record.substr(record.find('_') + 1), [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
                           "Quillo.RunnerLevel");
     }
 }

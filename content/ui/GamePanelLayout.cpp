@@ -243,11 +243,13 @@ MoveAndFadeRectTransform* BuildHint(RectTransform* root, const std::string& name
     return AddBlock(block, {0, -600});
 }
 
-// The level's lesson lines, above the steering hint so both can show at once.
+// The level's lesson lines, above the steering hint so both can show at once. A long line wraps
+// onto a second one rather than running off the screen.
 void BuildLessonHint(GamePanel* panel, RectTransform* root) {
-    RectTransform* block = Rect("LessonHint", root, {0.5f, 0}, {0.5f, 0}, {0, 600}, {900, 130});
+    RectTransform* block = Rect("LessonHint", root, {0.5f, 0}, {0.5f, 0}, {0, 620}, {900, 170});
     Deco(block, "rounded_rect", kPlate, true);
-    panel->m_lessonHintText = AddText(Rect("Text", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 110}), "", 52, kGold);
+    panel->m_lessonHintText = AddText(Rect("Text", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 150}), "", 52, kGold);
+    panel->m_lessonHintText->SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Wrap);
     panel->m_lessonHintFade = AddBlock(block, {0, -800});
 }
 

@@ -48,9 +48,21 @@ bool Recalled(const Sighting& sight, double enter, double leave, float& lo, floa
               float& hHi) {
     if (sight.period <= 0.0f || sight.history.empty()) return false;
     const double period = sight.periodSeen > 0.0f ? sight.periodSeen : sight.period;
-    const double from = enter - period, to = std::max(from, leave - period);
+    double from = enter - period, to = std::max(from, leave - period);
+    if (sight.movingSince < 0.0) return false;
+    if ((from < sight.history.front().time || from < sight.movingSince) && sight.swingsBack) {
+        // Not watched for a whole period yet (a mover near the start): one that retraces its way
+        // back is, after a turn, where it was as long before the turn. Its turns come every half
+        // period from its first move; the latest one that mirrors the stretch into the past is used.
+        const double half = 0.5 * sight.period;
+        const double now = sight.history.back().time;
+        const double turn = sight.movingSince + half * std::floor((0.5 * (now + enter) - sight.movingSince) / half);
+        from = 2.0 * turn - leave;
+        to = 2.0 * turn - enter;
+        if (turn <= sight.movingSince) return false;
+    }
     if (from < sight.history.front().time || to > sight.history.back().time) return false;
-    if (sight.movingSince < 0.0 || from < sight.movingSince) return false;
+    if (from < sight.movingSince) return false;
     lo = hLo = 1e30f;
     hi = hHi = -1e30f;
     bool any = false;

@@ -29,12 +29,16 @@
 
 namespace Quillo::Bot {
 
-float MotionPeriod(const engine::Transform* part) {
+float MotionPeriod(const engine::Transform* part, bool* swingsBack) {
     float spin = 0.0f;
+    if (swingsBack) *swingsBack = false;
     for (const engine::Transform* t = part; t; t = t->parent()) {
         const engine::GameObject* go = t->gameObject();
         for (const TrapMover* mover : go->GetComponents<TrapMover>()) {
-            if (!mover->onlySpins()) return mover->motionPeriod();
+            if (!mover->onlySpins()) {
+                if (swingsBack) *swingsBack = mover->swingsBack();
+                return mover->motionPeriod();
+            }
             if (spin == 0.0f) spin = mover->motionPeriod();
         }
         if (go->GetComponent<AGameplayElement>()) break;
@@ -131,7 +135,7 @@ void TrackSight::LookAround(Level& level, const LevelGenerationManager& track) {
         sight.collider = collider;
         sight.owner = owner;
         sight.value = value;
-        if (kind == Kind::Hazard) sight.period = MotionPeriod(collider->transform());
+        if (kind == Kind::Hazard) sight.period = MotionPeriod(collider->transform(), &sight.swingsBack);
         const TrackProjection::TrackPoint p = m_projection->Project(collider->bounds().center);
         sight.sMin = sight.sMax = p.distance;
         m_sightings.push_back(sight);

@@ -43,6 +43,9 @@ struct Sighting {
         float xMin, xMax, hMin, hMax;
     };
     float period = 0;
+    // Its way back retraces its way there (TrapMover::swingsBack): before a whole period has been
+    // watched, where it will be is the mirror of where it was about its last turn.
+    bool swingsBack = false;
     // When it was first seen to move: a mover waits a random moment before its first swing, and
     // the still wait does not repeat.
     double movingSince = -1;
@@ -91,8 +94,9 @@ private:
 };
 
 // How often the motion of what moves `part` repeats, asked of the mover nearest above it that
-// sweeps it about; a mover that only spins counts when nothing sweeps. 0 for still parts.
-float MotionPeriod(const engine::Transform* part);
+// sweeps it about; a mover that only spins counts when nothing sweeps. 0 for still parts. With
+// `swingsBack`, also whether that mover retraces its way back.
+float MotionPeriod(const engine::Transform* part, bool* swingsBack = nullptr);
 
 }  // namespace Bot
 }  // namespace Quillo

@@ -21,6 +21,7 @@ public:
     float motionPeriod() const override { return m_rotationDuration; }
     bool startedLeft() const override { return m_startedLeft; }
     float startDelay() const override { return m_startDelay; }
+    bool swingsBack() const override { return true; }
 
     void Start() override;
     void OnDestroy() override;

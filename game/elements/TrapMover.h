@@ -14,6 +14,9 @@ public:
     virtual bool startedLeft() const { return false; }
     // Seconds it stood still before its first move.
     virtual float startDelay() const { return 0.0f; }
+    // Each half of its period retraces the other backwards (there and back with the same easing, no
+    // wait at the ends): where it will be mirrors where it was, about its last turn.
+    virtual bool swingsBack() const { return false; }
 };
 
 }  // namespace Quillo

@@ -16,6 +16,7 @@
 #include "game/core/Level.h"
 #include "game/core/Finisher.h"
 #include "game/elements/AGameplayElement.h"
+#include "game/level/ElementKind.h"
 #include "game/track/ITrackRunner.h"
 #include "game/level/LevelBounds.h"
 #include "game/track/BezierSpline.h"
@@ -190,6 +191,7 @@ void LevelGenerationManager::Setup(const LevelInfo& p_info) {
             piece = NewRoadPiece(W, pieceStart);
             record.z = pieceStart;
             m_holeRangeList.push_back(record);
+            NoteElementDistance(std::string(kHoleKind), record.x);  // a hint may warn of the first gap
         }
     }
     if (game.useBorderWalls) AddBorderWalls(pieceStart, m_lastPositionZ, 0.2f, 0.5f);
@@ -316,6 +318,7 @@ void LevelGenerationManager::AddPattern(float currentPositionZ, const LevelInfo:
         }
         element->Configure(e, *m_spline);
         NoteElementDistance(e.classType, e.positionZ);
+        if (std::string kind = ElementKind(e); kind != e.classType) NoteElementDistance(kind, e.positionZ);
         if (e.classType == "Platform") {
             if (auto* p = dynamic_cast<Platform*>(element)) m_platforms.emplace_back(p);
         } else if (e.classType == "Slope") {
@@ -334,9 +337,9 @@ void LevelGenerationManager::NoteElementDistance(const std::string& classType, f
     m_firstElementDistances.emplace_back(classType, distance);
 }
 
-float LevelGenerationManager::FirstElementDistance(const std::string& classType) const {
-    for (const auto& [name, first] : m_firstElementDistances) {
-        if (name == classType) return first;
+float LevelGenerationManager::FirstElementDistance(const std::string& name) const {
+    for (const auto& [noted, first] : m_firstElementDistances) {
+        if (noted == name) return first;
     }
     return -1.0f;
 }

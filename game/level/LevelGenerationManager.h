@@ -49,9 +49,9 @@ public:
     // Pattern entries the last Setup laid road for (entries without a pattern or past the bounds
     // are left out).
     int builtPatternCount() const { return m_builtPatternCount; }
-    // Spline distance of the first built element of that class (its short class name), -1 when the
-    // level has none: where a hint about it belongs.
-    float FirstElementDistance(const std::string& classType) const;
+    // Spline distance of the first built element of that class (its short class name) or kind
+    // (ElementKind), -1 when the level has none: where a hint about it belongs.
+    float FirstElementDistance(const std::string& name) const;
     void Play() { m_playing = true; }
     void Pause() { m_playing = false; }
     void Stop() { m_playing = false; }

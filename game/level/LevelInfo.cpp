@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonRead.h"
+#include "game/level/ElementKind.h"
 
 namespace Quillo {
 
@@ -53,8 +54,8 @@ void ReadHints(engine::io::JsonReader& r, std::vector<LevelInfo::HintLine>& hint
             hr.Error("text", fmt::format("longer than {} characters; the line is left out", LevelInfo::kMaxHintLength));
             continue;
         }
-        if (!line.element.empty() && !SafeName(line.element)) {
-            hr.Error("element", fmt::format("\"{}\" is not an element class name; the line is left out", line.element));
+        if (!line.element.empty() && !IsElementName(line.element)) {
+            hr.Error("element", fmt::format("\"{}\" names no element class or kind; the line is left out", line.element));
             continue;
         }
         if (hints.size() == LevelInfo::kMaxHintLines) {

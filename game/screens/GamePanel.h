@@ -80,7 +80,7 @@ public:
     engine::Ref<engine::ui::Text> m_lessonHintText;
     float m_lessonHintSeconds = 3.0f;     // how long a line stays
     float m_lessonHintMinSeconds = 1.5f;  // before the next due line may take its place
-    float m_lessonHintLead = 25.0f;       // track units before its element that a line shows
+    float m_lessonHintLead = 40.0f;       // track units before its element that a line shows (time to read it)
 
     // Run state, as shown.
     std::uint64_t currentCurrencyGained() const { return m_currentCurrencyGained; }

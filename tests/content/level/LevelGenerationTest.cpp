@@ -193,6 +193,30 @@ TEST(LevelGeneration, HolesLeaveGapsWithRecordsAndWalls) {
     EXPECT_FLOAT_EQ(walls[5]->splineEndDist() - walls[5]->splineStartDist(), 0.0f);
 }
 
+// Where hint lines fall due: the first element of each class and of each trap or wall kind, and the
+// first gap in the road.
+TEST(LevelGeneration, FirstElementOfEachClassKindAndHole) {
+    TrackFixture f;
+    const auto trap = [](int value, float z) {
+        GamePlayElementInfo e;
+        e.classType = "Trap";
+        e.value = value;
+        e.positionZ = z;
+        return e;
+    };
+    f.Build({Entry(Pattern(20, {trap(7, 5)})), Entry(Pattern(10), Shape::Hole),
+             Entry(Pattern(20, {trap(0, 4), trap(9, 2), trap(7, 1)}))});
+    ASSERT_EQ(f.gen->m_holeRangeList.size(), 1u);
+    const float start = f.gen->m_holeRangeList[0].x - 20.0f;
+    const float after = f.gen->m_holeRangeList[0].x + 10.0f;
+    EXPECT_FLOAT_EQ(f.gen->FirstElementDistance("Trap"), start + 5);
+    EXPECT_FLOAT_EQ(f.gen->FirstElementDistance("MovingSaw"), start + 5);
+    EXPECT_FLOAT_EQ(f.gen->FirstElementDistance("MovingUprightSaw"), after + 2);
+    EXPECT_FLOAT_EQ(f.gen->FirstElementDistance("Swatter"), after + 4);
+    EXPECT_FLOAT_EQ(f.gen->FirstElementDistance("Hole"), start + 20);
+    EXPECT_EQ(f.gen->FirstElementDistance("Pendulum"), -1.0f);
+}
+
 TEST(LevelGeneration, HoleCrossingAndLanding) {
     TrackFixture f;
     f.Build({Entry(Pattern(20)), Entry(Pattern(10), Shape::Hole, 0, 2), Entry(Pattern(20))});

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/ContentData.h"
+#include "content/levels/LevelTemplates.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -352,6 +354,30 @@ TEST(GamePanel, LessonLinesShowAtTheStartAndAheadOfTheirElementEachForItsMoment)
     RunnerLevel::onReachFinisher.Raise();
     f.h.Frames(1);
     EXPECT_EQ(hud->lessonHintShown(), "");
+}
+
+TEST(GamePanel, LessonLinesStayInsideTheirBlock) {
+    HudFixture f(false);
+    engine::ui::Text* text = f.hud()->m_lessonHintText.get();
+    ASSERT_NE(text, nullptr);
+    // Every line the shipped levels hold, and one as long as a level record may make it.
+    std::vector<std::string> lines;
+    for (int n = 1; n <= Content::kLevelCount; ++n) {
+        if (const auto level = Content::Levels().Level(Content::LevelRecord(n))) {
+            for (const auto& hint : level->hints) lines.push_back(hint.text);
+        }
+    }
+    ASSERT_GT(lines.size(), 20u);
+    std::string longest;
+    while (longest.size() + 6 <= LevelInfo::kMaxHintLength) longest += longest.empty() ? "STEER" : " STEER";
+    lines.push_back(longest);
+    const engine::ui::Rect box = text->rectTransform()->rect();
+    for (const std::string& line : lines) {
+        text->SetText(line);
+        const engine::ui::TextLayoutResult& laid = text->layout();
+        EXPECT_LE(laid.width, box.width) << line << ": runs off its block";
+        EXPECT_LE(laid.height, box.height) << line << ": too many lines";
+    }
 }
 
 TEST(GamePanel, BackGoesHomeOnlyWhenTheHomeButtonCouldBePressed) {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -162,5 +164,39 @@ TEST(TrapMover, APartMovesWithTheSweepAboveItAndASpinCountsOnlyAlone) {
         engine::World world;
         GameObject* part = c.build(GameObject::Create(c.name));
         EXPECT_FLOAT_EQ(Quillo::Bot::MotionPeriod(part->transform()), c.period) << c.name;
+    }
+}
+
+// The bot mirrors a mover that says it swings back about its last turn before it has watched a whole
+// period: after each turn (every half period from its first move) it must retrace its way.
+TEST(TrapMover, APendulumRetracesItsSwingAfterEachTurn) {
+    engine::Random::InitState(11);
+    engine::World world;
+    GameObject* root = GameObject::Create("pendulum");
+    auto* m = root->AddComponent<PendulumMovement>();
+    GameObject* swing = Child(root, "Swing", {0.0f, 4.0f, 0.0f});
+    m->m_rotationDuration = 2.4f;
+    world.Run(1);
+    ASSERT_TRUE(m->swingsBack());
+    const double start = m->startDelay(), half = 0.5 * m->motionPeriod();
+    // Frames either side of the first two turns, sampled in time order.
+    std::map<int, std::vector<float>> poses;
+    std::vector<std::tuple<int, int, int>> pairs;  // turn, frame before, frame after
+    for (int turn = 1; turn <= 2; ++turn) {
+        const int at = static_cast<int>(std::lround((start + turn * half) * 60.0));
+        for (int u : {18, 42}) {
+            poses[at - u];
+            poses[at + u];
+            pairs.emplace_back(turn, at - u, at + u);
+        }
+    }
+    int frame = 1;
+    for (auto& [f, pose] : poses) {
+        world.Run(f - frame);
+        frame = f;
+        Pose(*swing->transform(), pose);
+    }
+    for (const auto& [turn, before, after] : pairs) {
+        EXPECT_LT(Distance(poses[before], poses[after]), 0.02f) << "turn " << turn << ", frames " << before << " and " << after;
     }
 }

@@ -144,7 +144,14 @@ TEST(LevelData, LessonFlagAndHintLines) {
         {R"("hints": [{"text": ""}])", false, {}, "hints.json: hints[0].text: empty"},
         {R"("hints": [{"text": 3}])", false, {}, "hints.json: hints[0].text: expected a string"},
         {R"("hints": ["JUMP"])", false, {}, "hints.json: hints[0]: expected an object"},
-        {R"("hints": [{"text": "A", "element": "../x"}])", false, {}, "hints.json: hints[0].element: \"../x\" is not"},
+        {R"("hints": [{"text": "A", "element": "../x"}])", false, {}, "hints.json: hints[0].element: \"../x\" names no"},
+        // A trap or wall kind is a key as good as a class; a near miss is named with its file and key.
+        {R"("hints": [{"text": "A", "element": "MovingUprightSaw"}, {"text": "B", "element": "SteelWall"}])",
+         false,
+         {{"MovingUprightSaw", "A"}, {"SteelWall", "B"}},
+         ""},
+        {R"("hints": [{"text": "A", "element": "MovingSaws"}, {"text": "B"}])", false, {{"", "B"}},
+         "hints.json: hints[0].element: \"MovingSaws\" names no element class or kind"},
         {R"("hints": [{"text": "A", "at": 3}])", false, {{"", "A"}}, "hints.json: hints[0].at"},
         {tooLong.c_str(), false, {}, "hints.json: hints[0].text: longer than"},
     };
