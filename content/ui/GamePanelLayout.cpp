@@ -244,11 +244,12 @@ MoveAndFadeRectTransform* BuildHint(RectTransform* root, const std::string& name
 }
 
 // The level's lesson lines, above the steering hint so both can show at once. A long line wraps
-// onto a second one rather than running off the screen.
+// onto a second one rather than running off the screen. The block keeps right of the tower line,
+// whose height tag climbs the left edge as the tower grows.
 void BuildLessonHint(GamePanel* panel, RectTransform* root) {
-    RectTransform* block = Rect("LessonHint", root, {0.5f, 0}, {0.5f, 0}, {0, 620}, {900, 170});
+    RectTransform* block = Rect("LessonHint", root, {0.5f, 0}, {0.5f, 0}, {130, 620}, {770, 170});
     Deco(block, "rounded_rect", kPlate, true);
-    panel->m_lessonHintText = AddText(Rect("Text", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 150}), "", 52, kGold);
+    panel->m_lessonHintText = AddText(Rect("Text", block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {730, 150}), "", 44, kGold);
     panel->m_lessonHintText->SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Wrap);
     panel->m_lessonHintFade = AddBlock(block, {0, -800});
 }

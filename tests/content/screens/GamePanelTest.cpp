@@ -24,6 +24,7 @@
 #include "game/player/CrowdCounter.h"
 #include "game/player/ICharacter.h"
 #include "game/player/PlayerController.h"
+#include "game/player/StackLineHUD.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/CircularFeverGauge.h"
 #include "game/screens/LosePopup.h"
@@ -378,6 +379,24 @@ TEST(GamePanel, LessonLinesStayInsideTheirBlock) {
         EXPECT_LE(laid.width, box.width) << line << ": runs off its block";
         EXPECT_LE(laid.height, box.height) << line << ": too many lines";
     }
+}
+
+TEST(GamePanel, LessonLinesKeepClearOfTheTowerHeightTag) {
+    HudFixture f(false);
+    GamePanel* hud = f.hud();
+    ASSERT_NE(hud->m_stackLineHUD.get(), nullptr);
+    ASSERT_NE(hud->m_lessonHintText.get(), nullptr);
+    // The tag rides the top of the tower line, anywhere from the bottom to the top of the screen, so
+    // only its horizontal reach matters: the lesson block must start right of it.
+    const auto plateOf = [](engine::ui::Text* text) {
+        return engine::ui::RectTransform::Of(text->rectTransform()->transform()->parent()->gameObject())->GetScreenRect();
+    };
+    const engine::ui::Rect tag = plateOf(hud->m_stackLineHUD->m_heightText.get());
+    const engine::ui::Rect block = plateOf(hud->m_lessonHintText.get());
+    const engine::ui::Rect screen = engine::ui::RectTransform::Of(hud->gameObject())->GetScreenRect();
+    EXPECT_GT(tag.width, 0.0f);
+    EXPECT_GE(block.xMin(), tag.xMax()) << "the height tag would run over the lesson line";
+    EXPECT_LE(block.xMax(), screen.xMax()) << "the lesson block runs off the screen";
 }
 
 TEST(GamePanel, BackGoesHomeOnlyWhenTheHomeButtonCouldBePressed) {
