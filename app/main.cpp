@@ -51,7 +51,8 @@
 #include "game/meta/ShopPanel.h"
 #include "game/meta/ShopTabBtn.h"
 #include "game/screens/MainPanel.h"
-#include "game/screens/ScreenPilot.h"
+#include "game/bot/ScreenPilot.h"
+#include "game/ui/ASceneManager.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPopup.h"
 #include "game/ui/AUIPanel.h"
@@ -146,7 +147,7 @@ bool IsUnder(const engine::Transform* t, const engine::Transform* ancestor) {
 bool MenuInteractive() {
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     if (!gm || !gm->currentLevel() || gm->inLoading() || gm->gameState() != Quillo::GameManager::GameState::InMenu) return false;
-    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    auto* scene = Quillo::Scene::ASceneManager::currentSceneManager();
     auto* ui = scene ? scene->UI() : nullptr;
     if (!ui) return false;
     const engine::Component* front = ui->activePopup();
@@ -166,7 +167,7 @@ bool MenuInteractive() {
 // --shop: presses the home screen's shop button once the menu answers, then the tab asked for, the
 // way a player gets there. Returns the next step (2 when done).
 int StepTowardShopTab(int step, int tabIndex) {
-    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    auto* scene = Quillo::Scene::ASceneManager::currentSceneManager();
     auto* ui = scene ? scene->UI() : nullptr;
     if (!ui) return step;
     using Quillo::Scene::MainScene::UI::ScreenPilot;
@@ -187,7 +188,7 @@ int StepTowardShopTab(int step, int tabIndex) {
 // --popup: the named popup over the home screen, opened as its caller would open it. The offline
 // earnings have no caller in this build: they show a sample gain. False when nothing has that name.
 bool OpenNamedPopup(const std::string& request) {
-    auto* scene = Quillo::ApplicationManager::currentSceneManager();
+    auto* scene = Quillo::Scene::ASceneManager::currentSceneManager();
     Quillo::UI::AUIManager* ui = scene ? scene->UI() : nullptr;
     if (!ui) return false;
     const std::string name = request.substr(0, request.find(':'));
@@ -233,7 +234,7 @@ GameFacts ReadGameFacts(const Quillo::AutoPlayer* bot, std::vector<std::string> 
     f.panelsOpened = std::move(panelsOpened);
     const Quillo::GameManager* gm = Quillo::GameManager::Instance();
     f.levelIndex = gm && gm->currentLevel() ? gm->currentLevelIndex() : -1;
-    if (auto* scene = Quillo::ApplicationManager::currentSceneManager()) {
+    if (auto* scene = Quillo::Scene::ASceneManager::currentSceneManager()) {
         if (auto* ui = scene->UI(); ui && ui->currentPanel()) f.currentPanel = Quillo::Utils::FullClassName(ui->currentPanel()->GetType());
     }
     if (Quillo::GameDatas* datas = Quillo::ApplicationManager::datas()) {

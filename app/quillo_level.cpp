@@ -53,7 +53,7 @@
 #include "engine/scene/World.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/Environment.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/presentation/ThemeManager.h"
@@ -279,7 +279,7 @@ LevelRun CheckLevel(const RunJob& job) {
             result.ended = true;
         }
         const Quillo::GameManager* gm = Quillo::GameManager::Instance();
-        if (const Quillo::RunnerLevel* level = gm ? gm->level() : nullptr) {
+        if (const Quillo::RunnerLevel* level = gm ? Quillo::RunnerLevel::Of(*gm) : nullptr) {
             result.water = level->theme == Quillo::Theme::Water;
             result.lesson = level->currentLevelInfo && level->currentLevelInfo->lesson;
         }

@@ -17,7 +17,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/player/AnimalStackManager.h"
 #include "game/player/AnimalStackPart.h"
 #include "game/player/PlayerController.h"
@@ -54,7 +54,7 @@ void BM_FrameWithAnimalTower(benchmark::State& state) {
     world.Run(30);
 
     Quillo::GameManager* gm = Quillo::GameManager::Instance();
-    Quillo::RunnerLevel* level = gm ? gm->level() : nullptr;
+    Quillo::RunnerLevel* level = gm ? Quillo::RunnerLevel::Of(*gm) : nullptr;
     Quillo::PlayerController* runner = level ? level->player() : nullptr;
     auto* stack = runner ? runner->GetComponent<Quillo::AnimalStackManager>() : nullptr;
     if (!stack) {

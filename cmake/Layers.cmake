@@ -55,11 +55,11 @@ function(quillo_layer_checks)
   # The game's folders use each other's headers in one direction only.
   add_test(NAME Layers.GameFoldersHaveNoIncludeCycle
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-include-cycles ${PROJECT_SOURCE_DIR}/game)
-  # The same check on a two-folder cycle, so it cannot pass by seeing nothing.
+  # The same check on a two-folder cycle that only a source closes, so it cannot pass by seeing nothing.
   add_test(NAME Layers.IncludeCycleCheckFindsACycle
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-include-cycles ${PROJECT_SOURCE_DIR}/tests/layers/cycle/game)
   set_tests_properties(Layers.IncludeCycleCheckFindsACycle PROPERTIES
-    PASS_REGULAR_EXPRESSION "include each other in a cycle.*elements/Element.h -> track/Piece.h")
+    PASS_REGULAR_EXPRESSION "include each other in a cycle.*track/Piece.cpp -> elements/Element.h")
   set_tests_properties(Layers.WrongIncludesFailToCompile Layers.GameFoldersHaveNoIncludeCycle
     Layers.IncludeCycleCheckFindsACycle PROPERTIES LABELS layers TIMEOUT 300)
 endfunction()

@@ -8,7 +8,7 @@
 #include "content/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonRead.h"
-#include "game/level/EnviroGeneratorSettings.h"
+#include "game/core/EnviroGeneratorSettings.h"
 #include "game/core/ThemeProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

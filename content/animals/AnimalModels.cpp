@@ -30,43 +30,28 @@ using MeshPtr = std::shared_ptr<engine::Mesh>;
 using glm::vec3;
 using glm::vec4;
 
-// Every instance of a kind draws the same meshes.
+// Every instance of a kind draws the same meshes. Small details (eyes, glints, nostrils) need few
+// segments at phone size.
 using P::Shape;
-// Small details (eyes, glints, nostrils) need few segments at phone size.
-MeshPtr Mesh(Shape shape, float a, float b = 0.0f, float c = 0.0f) {
+P::Detail AnimalDetail(Shape shape, float a, float /*b*/) {
     switch (shape) {
         case Shape::Sphere:
-            return a < 0.1f ? P::SharedMesh(shape, a, b, c, 8, 5) : P::SharedMesh(shape, a, b, c, 12, 8);
+            return a < 0.1f ? P::Detail{8, 5} : P::Detail{12, 8};
         case Shape::Capsule:
-            return P::SharedMesh(shape, a, b, c, 10, 3);
+            return {10, 3};
         case Shape::Cylinder:
-            return P::SharedMesh(shape, a, b, c, 12);
+            return {12, 0};
         case Shape::Cone:
-            return P::SharedMesh(shape, a, b, c, 10);
+            return {10, 0};
         case Shape::Box:
             break;
     }
-    return P::SharedMesh(shape, a, b, c);
-}
-MeshPtr Box(float x, float y, float z) {
-    return Mesh(Shape::Box, x, y, z);
-}
-MeshPtr Sphere(float r) {
-    return Mesh(Shape::Sphere, r);
-}
-MeshPtr Capsule(float r, float h) {
-    return Mesh(Shape::Capsule, r, h);
-}
-MeshPtr Cylinder(float r, float h) {
-    return Mesh(Shape::Cylinder, r, h);
-}
-MeshPtr Cone(float r, float h) {
-    return Mesh(Shape::Cone, r, h);
+    return {};
 }
 
 // Details (eyes, horns, spots) share one material per colour; the skin is each animal's own, since
 // colour portals and the fever recolour the mount's.
-engine::MaterialPtr Flat(const vec4& color) { return P::SharedLitMaterial("AnimalDetail", color); }
+const P::ModelKit kit("AnimalDetail", AnimalDetail);
 
 const vec4 kBlack{0.08f, 0.08f, 0.10f, 1};
 const vec4 kIvory{0.98f, 0.95f, 0.86f, 1};
@@ -81,14 +66,6 @@ struct Rig {
     AnimalStackPart* part = nullptr;
     int layer = 0;
 };
-
-engine::GameObject* Part(engine::Transform* parent, const char* name, const MeshPtr& mesh,
-                         const engine::MaterialPtr& mat, const vec3& pos, const vec3& euler = vec3(0.0f),
-                         const vec3& scale = vec3(1.0f)) {
-    engine::GameObject* go = P::AddPart(parent, name, mesh, mat, pos, euler);
-    if (scale != vec3(1.0f)) go->transform()->SetLocalScale(scale);
-    return go;
-}
 
 engine::Rigidbody* KinematicBody(engine::GameObject& go, float mass) {
     auto* rb = go.AddComponent<engine::Rigidbody>();
@@ -149,8 +126,8 @@ void Leg(Rig& r, const vec3& hip, float length, float radius, const engine::Mate
          const engine::MaterialPtr& foot, float phase) {
     engine::GameObject* pivot = engine::GameObject::Create("Leg", r.torso);
     pivot->transform()->SetLocalPosition(hip);
-    Part(pivot->transform(), "Segment", Capsule(radius, length), mat, {0, -length * 0.5f, 0});
-    Part(pivot->transform(), "Foot", Sphere(radius * 1.1f), foot, {0, -length + radius * 0.9f, radius * 0.3f},
+    kit.Part(pivot->transform(), "Segment", kit.Capsule(radius, length), mat, {0, -length * 0.5f, 0});
+    kit.Part(pivot->transform(), "Foot", kit.Sphere(radius * 1.1f), foot, {0, -length + radius * 0.9f, radius * 0.3f},
          vec3(0.0f), {1.0f, 0.7f, 1.25f});
     r.bob->limbs.push_back({pivot, phase});
 }
@@ -172,20 +149,20 @@ engine::Transform* Tail(Rig& r, const vec3& pivotPos) {
 }
 
 void Eyes(engine::Transform* head, float x, float y, float z, float radius, const vec4& color = kBlack) {
-    Part(head, "EyeL", Sphere(radius), Flat(color), {-x, y, z});
-    Part(head, "EyeR", Sphere(radius), Flat(color), {x, y, z});
+    kit.Part(head, "EyeL", kit.Sphere(radius), kit.Flat(color), {-x, y, z});
+    kit.Part(head, "EyeR", kit.Sphere(radius), kit.Flat(color), {x, y, z});
     // A glint keeps the eyes alive at phone size.
-    Part(head, "GlintL", Sphere(radius * 0.35f), Flat({1, 1, 1, 1}),
+    kit.Part(head, "GlintL", kit.Sphere(radius * 0.35f), kit.Flat({1, 1, 1, 1}),
          {-x + radius * 0.3f, y + radius * 0.35f, z + radius * 0.75f});
-    Part(head, "GlintR", Sphere(radius * 0.35f), Flat({1, 1, 1, 1}),
+    kit.Part(head, "GlintR", kit.Sphere(radius * 0.35f), kit.Flat({1, 1, 1, 1}),
          {x + radius * 0.3f, y + radius * 0.35f, z + radius * 0.75f});
 }
 
 // Mirrored pair of parts; `euler` is for the left one (-x), the right one mirrors its y and z turns.
 void Pair(engine::Transform* parent, const char* name, const MeshPtr& mesh, const engine::MaterialPtr& mat,
           const vec3& leftPos, const vec3& euler = vec3(0.0f), const vec3& scale = vec3(1.0f)) {
-    Part(parent, name, mesh, mat, leftPos, euler, scale);
-    Part(parent, name, mesh, mat, {-leftPos.x, leftPos.y, leftPos.z}, {euler.x, -euler.y, -euler.z}, scale);
+    kit.Part(parent, name, mesh, mat, leftPos, euler, scale);
+    kit.Part(parent, name, mesh, mat, {-leftPos.x, leftPos.y, leftPos.z}, {euler.x, -euler.y, -euler.z}, scale);
 }
 
 void Finish(Rig& r, const vec3& mainCenter, const vec3& mainSize, const vec3& back, const vec3& seat) {
@@ -204,93 +181,93 @@ void Finish(Rig& r, const vec3& mainCenter, const vec3& mainSize, const vec3& ba
 
 void Elephant(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::elephant, w, {0.60f, 0.64f, 0.74f, 1});
-    Part(r.torso, "Body", Sphere(0.9f), r.skin, {0, 1.55f, 0}, vec3(0.0f), {0.95f, 0.9f, 1.25f});
+    kit.Part(r.torso, "Body", kit.Sphere(0.9f), r.skin, {0, 1.55f, 0}, vec3(0.0f), {0.95f, 0.9f, 1.25f});
     TorsoCollider(r, {0, 1.55f, 0}, {1.7f, 1.6f, 2.2f});
-    FourLegs(r, 0.45f, 0.62f, 1.0f, 0.26f, r.skin, Flat(kIvory));
+    FourLegs(r, 0.45f, 0.62f, 1.0f, 0.26f, r.skin, kit.Flat(kIvory));
     engine::Transform* tail = Tail(r, {0, 1.65f, -1.08f});
-    Part(tail, "Tail", Capsule(0.05f, 0.7f), r.skin, {0, -0.3f, -0.03f}, {10, 0, 0});
-    Part(tail, "Tuft", Sphere(0.08f), Flat({0.35f, 0.37f, 0.45f, 1}), {0, -0.65f, -0.08f});
+    kit.Part(tail, "Tail", kit.Capsule(0.05f, 0.7f), r.skin, {0, -0.3f, -0.03f}, {10, 0, 0});
+    kit.Part(tail, "Tuft", kit.Sphere(0.08f), kit.Flat({0.35f, 0.37f, 0.45f, 1}), {0, -0.65f, -0.08f});
     engine::Transform* h = Head(r, {0, 2.0f, 1.0f}, {0, 0, 0.2f}, 0.6f);
-    Part(h, "Skull", Sphere(0.6f), r.skin, {0, 0, 0.2f});
-    Pair(h, "Ear", Cylinder(0.55f, 0.06f), r.skin, {-0.68f, 0.05f, 0.05f}, {90, -20, 0});
-    Pair(h, "EarInside", Cylinder(0.42f, 0.07f), Flat({0.93f, 0.66f, 0.72f, 1}), {-0.66f, 0.05f, 0.09f}, {90, -20, 0});
-    Part(h, "Trunk1", Capsule(0.17f, 0.55f), r.skin, {0, -0.35f, 0.68f}, {25, 0, 0});
-    Part(h, "Trunk2", Capsule(0.13f, 0.5f), r.skin, {0, -0.75f, 0.8f}, {5, 0, 0});
-    Part(h, "Trunk3", Capsule(0.11f, 0.38f), r.skin, {0, -1.08f, 0.88f}, {-30, 0, 0});
-    Pair(h, "Tusk", Cone(0.07f, 0.45f), Flat(kIvory), {-0.26f, -0.38f, 0.68f}, {60, 0, 0});
+    kit.Part(h, "Skull", kit.Sphere(0.6f), r.skin, {0, 0, 0.2f});
+    Pair(h, "Ear", kit.Cylinder(0.55f, 0.06f), r.skin, {-0.68f, 0.05f, 0.05f}, {90, -20, 0});
+    Pair(h, "EarInside", kit.Cylinder(0.42f, 0.07f), kit.Flat({0.93f, 0.66f, 0.72f, 1}), {-0.66f, 0.05f, 0.09f}, {90, -20, 0});
+    kit.Part(h, "Trunk1", kit.Capsule(0.17f, 0.55f), r.skin, {0, -0.35f, 0.68f}, {25, 0, 0});
+    kit.Part(h, "Trunk2", kit.Capsule(0.13f, 0.5f), r.skin, {0, -0.75f, 0.8f}, {5, 0, 0});
+    kit.Part(h, "Trunk3", kit.Capsule(0.11f, 0.38f), r.skin, {0, -1.08f, 0.88f}, {-30, 0, 0});
+    Pair(h, "Tusk", kit.Cone(0.07f, 0.45f), kit.Flat(kIvory), {-0.26f, -0.38f, 0.68f}, {60, 0, 0});
     Eyes(h, 0.33f, 0.15f, 0.66f, 0.07f);
     Finish(r, {0, 1.25f, 0.3f}, {1.9f, 2.5f, 3.0f}, {0, 2.35f, -0.3f}, {0, 2.4f, 0.45f});
 }
 
 void Cow(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::cow, w, {0.97f, 0.97f, 0.95f, 1});
-    const auto spot = Flat({0.12f, 0.12f, 0.14f, 1});
-    const auto pink = Flat({1.0f, 0.72f, 0.74f, 1});
-    Part(r.torso, "Body", Capsule(0.5f, 1.8f), r.skin, {0, 1.05f, 0}, {90, 0, 0});
-    Part(r.torso, "Spot", Sphere(0.24f), spot, {0.44f, 1.18f, 0.3f}, vec3(0.0f), {0.3f, 1.0f, 1.3f});
-    Part(r.torso, "Spot", Sphere(0.22f), spot, {-0.45f, 1.0f, -0.35f}, vec3(0.0f), {0.3f, 1.1f, 1.0f});
-    Part(r.torso, "Spot", Sphere(0.26f), spot, {0.1f, 1.52f, -0.4f}, vec3(0.0f), {1.2f, 0.3f, 1.0f});
-    Part(r.torso, "Udder", Sphere(0.16f), pink, {0, 0.58f, -0.35f});
+    const auto spot = kit.Flat({0.12f, 0.12f, 0.14f, 1});
+    const auto pink = kit.Flat({1.0f, 0.72f, 0.74f, 1});
+    kit.Part(r.torso, "Body", kit.Capsule(0.5f, 1.8f), r.skin, {0, 1.05f, 0}, {90, 0, 0});
+    kit.Part(r.torso, "Spot", kit.Sphere(0.24f), spot, {0.44f, 1.18f, 0.3f}, vec3(0.0f), {0.3f, 1.0f, 1.3f});
+    kit.Part(r.torso, "Spot", kit.Sphere(0.22f), spot, {-0.45f, 1.0f, -0.35f}, vec3(0.0f), {0.3f, 1.1f, 1.0f});
+    kit.Part(r.torso, "Spot", kit.Sphere(0.26f), spot, {0.1f, 1.52f, -0.4f}, vec3(0.0f), {1.2f, 0.3f, 1.0f});
+    kit.Part(r.torso, "Udder", kit.Sphere(0.16f), pink, {0, 0.58f, -0.35f});
     TorsoCollider(r, {0, 1.05f, 0}, {1.0f, 1.0f, 1.8f});
     FourLegs(r, 0.3f, 0.6f, 0.7f, 0.13f, r.skin, spot);
     engine::Transform* tail = Tail(r, {0, 1.3f, -0.9f});
-    Part(tail, "Tail", Capsule(0.04f, 0.7f), r.skin, {0, -0.3f, -0.05f}, {15, 0, 0});
-    Part(tail, "Tuft", Sphere(0.08f), spot, {0, -0.65f, -0.12f});
+    kit.Part(tail, "Tail", kit.Capsule(0.04f, 0.7f), r.skin, {0, -0.3f, -0.05f}, {15, 0, 0});
+    kit.Part(tail, "Tuft", kit.Sphere(0.08f), spot, {0, -0.65f, -0.12f});
     engine::Transform* h = Head(r, {0, 1.35f, 0.85f}, {0, 0.05f, 0.3f}, 0.38f);
-    Part(h, "Skull", Box(0.55f, 0.55f, 0.6f), r.skin, {0, 0.05f, 0.25f});
-    Part(h, "Muzzle", Box(0.5f, 0.3f, 0.25f), pink, {0, -0.12f, 0.58f});
-    Pair(h, "Nostril", Sphere(0.04f), spot, {-0.1f, -0.08f, 0.71f});
-    Pair(h, "Horn", Cone(0.07f, 0.3f), Flat(kIvory), {-0.25f, 0.4f, 0.2f}, {0, 0, 30});
-    Pair(h, "Ear", Box(0.3f, 0.08f, 0.15f), spot, {-0.38f, 0.2f, 0.2f}, {0, 0, -15});
+    kit.Part(h, "Skull", kit.Box(0.55f, 0.55f, 0.6f), r.skin, {0, 0.05f, 0.25f});
+    kit.Part(h, "Muzzle", kit.Box(0.5f, 0.3f, 0.25f), pink, {0, -0.12f, 0.58f});
+    Pair(h, "Nostril", kit.Sphere(0.04f), spot, {-0.1f, -0.08f, 0.71f});
+    Pair(h, "Horn", kit.Cone(0.07f, 0.3f), kit.Flat(kIvory), {-0.25f, 0.4f, 0.2f}, {0, 0, 30});
+    Pair(h, "Ear", kit.Box(0.3f, 0.08f, 0.15f), spot, {-0.38f, 0.2f, 0.2f}, {0, 0, -15});
     Eyes(h, 0.2f, 0.15f, 0.56f, 0.06f);
     Finish(r, {0, 0.95f, 0.15f}, {1.1f, 1.9f, 2.3f}, {0, 1.55f, -0.25f}, {0, 1.55f, 0.45f});
 }
 
 void Dog(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::dog, w, {0.86f, 0.60f, 0.34f, 1});
-    const auto cream = Flat({0.98f, 0.90f, 0.75f, 1});
-    const auto brown = Flat({0.42f, 0.25f, 0.14f, 1});
-    Part(r.torso, "Body", Capsule(0.3f, 1.15f), r.skin, {0, 0.72f, 0}, {90, 0, 0});
-    Part(r.torso, "Belly", Sphere(0.26f), cream, {0, 0.62f, 0.05f}, vec3(0.0f), {0.9f, 0.8f, 1.6f});
+    const auto cream = kit.Flat({0.98f, 0.90f, 0.75f, 1});
+    const auto brown = kit.Flat({0.42f, 0.25f, 0.14f, 1});
+    kit.Part(r.torso, "Body", kit.Capsule(0.3f, 1.15f), r.skin, {0, 0.72f, 0}, {90, 0, 0});
+    kit.Part(r.torso, "Belly", kit.Sphere(0.26f), cream, {0, 0.62f, 0.05f}, vec3(0.0f), {0.9f, 0.8f, 1.6f});
     TorsoCollider(r, {0, 0.72f, 0}, {0.6f, 0.6f, 1.15f});
     FourLegs(r, 0.17f, 0.35f, 0.55f, 0.09f, r.skin, cream);
     engine::Transform* tail = Tail(r, {0, 0.85f, -0.55f});
-    Part(tail, "Tail", Capsule(0.06f, 0.45f), r.skin, {0, 0.16f, -0.1f}, {-35, 0, 0});
+    kit.Part(tail, "Tail", kit.Capsule(0.06f, 0.45f), r.skin, {0, 0.16f, -0.1f}, {-35, 0, 0});
     engine::Transform* h = Head(r, {0, 0.95f, 0.5f}, {0, 0.1f, 0.15f}, 0.28f);
-    Part(h, "Skull", Sphere(0.26f), r.skin, {0, 0.1f, 0.15f});
-    Part(h, "Muzzle", Box(0.22f, 0.17f, 0.24f), cream, {0, 0.0f, 0.4f});
-    Part(h, "Nose", Sphere(0.055f), Flat(kBlack), {0, 0.06f, 0.53f});
-    Pair(h, "Ear", Box(0.1f, 0.3f, 0.18f), brown, {-0.25f, 0.06f, 0.12f}, {0, 0, -20});
+    kit.Part(h, "Skull", kit.Sphere(0.26f), r.skin, {0, 0.1f, 0.15f});
+    kit.Part(h, "Muzzle", kit.Box(0.22f, 0.17f, 0.24f), cream, {0, 0.0f, 0.4f});
+    kit.Part(h, "Nose", kit.Sphere(0.055f), kit.Flat(kBlack), {0, 0.06f, 0.53f});
+    Pair(h, "Ear", kit.Box(0.1f, 0.3f, 0.18f), brown, {-0.25f, 0.06f, 0.12f}, {0, 0, -20});
     Eyes(h, 0.11f, 0.18f, 0.36f, 0.045f);
     Finish(r, {0, 0.65f, 0.1f}, {0.7f, 1.3f, 1.7f}, {0, 1.02f, -0.15f}, {0, 1.02f, 0.3f});
 }
 
 void Cat(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::cat, w, {1.0f, 0.62f, 0.22f, 1});
-    const auto white = Flat({1.0f, 0.96f, 0.9f, 1});
-    const auto stripe = Flat({0.82f, 0.40f, 0.12f, 1});
-    Part(r.torso, "Body", Capsule(0.25f, 1.0f), r.skin, {0, 0.62f, 0}, {90, 0, 0});
-    for (float z : {-0.25f, 0.0f, 0.25f}) Part(r.torso, "Stripe", Box(0.4f, 0.06f, 0.09f), stripe, {0, 0.85f, z});
+    const auto white = kit.Flat({1.0f, 0.96f, 0.9f, 1});
+    const auto stripe = kit.Flat({0.82f, 0.40f, 0.12f, 1});
+    kit.Part(r.torso, "Body", kit.Capsule(0.25f, 1.0f), r.skin, {0, 0.62f, 0}, {90, 0, 0});
+    for (float z : {-0.25f, 0.0f, 0.25f}) kit.Part(r.torso, "Stripe", kit.Box(0.4f, 0.06f, 0.09f), stripe, {0, 0.85f, z});
     TorsoCollider(r, {0, 0.62f, 0}, {0.5f, 0.5f, 1.0f});
     FourLegs(r, 0.14f, 0.3f, 0.45f, 0.075f, r.skin, white);
     engine::Transform* tail = Tail(r, {0, 0.72f, -0.46f});
-    Part(tail, "Tail", Capsule(0.05f, 0.7f), r.skin, {0, 0.32f, -0.06f}, {-10, 0, 0});
-    Part(tail, "TailTip", Sphere(0.06f), white, {0, 0.66f, -0.12f});
+    kit.Part(tail, "Tail", kit.Capsule(0.05f, 0.7f), r.skin, {0, 0.32f, -0.06f}, {-10, 0, 0});
+    kit.Part(tail, "TailTip", kit.Sphere(0.06f), white, {0, 0.66f, -0.12f});
     engine::Transform* h = Head(r, {0, 0.82f, 0.45f}, {0, 0.1f, 0.1f}, 0.26f);
-    Part(h, "Skull", Sphere(0.24f), r.skin, {0, 0.1f, 0.1f});
-    Pair(h, "Ear", Cone(0.09f, 0.2f), r.skin, {-0.13f, 0.33f, 0.08f}, {0, 0, 15});
-    Part(h, "Muzzle", Sphere(0.1f), white, {0, 0.02f, 0.3f}, vec3(0.0f), {1.3f, 0.8f, 0.8f});
-    Part(h, "Nose", Sphere(0.035f), Flat({1.0f, 0.5f, 0.6f, 1}), {0, 0.07f, 0.36f});
-    Pair(h, "Whisker", Box(0.25f, 0.012f, 0.012f), Flat(kBlack), {-0.16f, 0.03f, 0.32f}, {0, 0, 8});
+    kit.Part(h, "Skull", kit.Sphere(0.24f), r.skin, {0, 0.1f, 0.1f});
+    Pair(h, "Ear", kit.Cone(0.09f, 0.2f), r.skin, {-0.13f, 0.33f, 0.08f}, {0, 0, 15});
+    kit.Part(h, "Muzzle", kit.Sphere(0.1f), white, {0, 0.02f, 0.3f}, vec3(0.0f), {1.3f, 0.8f, 0.8f});
+    kit.Part(h, "Nose", kit.Sphere(0.035f), kit.Flat({1.0f, 0.5f, 0.6f, 1}), {0, 0.07f, 0.36f});
+    Pair(h, "Whisker", kit.Box(0.25f, 0.012f, 0.012f), kit.Flat(kBlack), {-0.16f, 0.03f, 0.32f}, {0, 0, 8});
     Eyes(h, 0.09f, 0.15f, 0.29f, 0.045f, {0.15f, 0.45f, 0.15f, 1});
     Finish(r, {0, 0.6f, 0.05f}, {0.55f, 1.2f, 1.5f}, {0, 0.88f, -0.12f}, {0, 0.88f, 0.25f});
 }
 
 void Gorilla(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::gorilla, w, {0.22f, 0.22f, 0.26f, 1});
-    const auto face = Flat({0.55f, 0.48f, 0.45f, 1});
-    Part(r.torso, "Body", Sphere(0.65f), r.skin, {0, 1.25f, 0}, {15, 0, 0}, {1.1f, 1.1f, 0.95f});
-    Part(r.torso, "Chest", Sphere(0.45f), face, {0, 1.15f, 0.42f}, vec3(0.0f), {1.0f, 1.2f, 0.4f});
+    const auto face = kit.Flat({0.55f, 0.48f, 0.45f, 1});
+    kit.Part(r.torso, "Body", kit.Sphere(0.65f), r.skin, {0, 1.25f, 0}, {15, 0, 0}, {1.1f, 1.1f, 0.95f});
+    kit.Part(r.torso, "Chest", kit.Sphere(0.45f), face, {0, 1.15f, 0.42f}, vec3(0.0f), {1.0f, 1.2f, 0.4f});
     TorsoCollider(r, {0, 1.25f, 0}, {1.3f, 1.4f, 1.2f});
     // Knuckle-walker: long arms in front, short legs behind, striding in opposition.
     Leg(r, {-0.62f, 1.5f, 0.35f}, 1.5f, 0.18f, r.skin, face, 0.0f);
@@ -298,18 +275,18 @@ void Gorilla(engine::GameObject& root, float w) {
     Leg(r, {-0.35f, 0.6f, -0.3f}, 0.6f, 0.2f, r.skin, r.skin, 0.5f);
     Leg(r, {0.35f, 0.6f, -0.3f}, 0.6f, 0.2f, r.skin, r.skin, 0.0f);
     engine::Transform* h = Head(r, {0, 1.85f, 0.45f}, {0, 0.05f, 0.15f}, 0.4f);
-    Part(h, "Skull", Sphere(0.38f), r.skin, {0, 0.05f, 0.1f});
-    Part(h, "Brow", Box(0.55f, 0.12f, 0.2f), r.skin, {0, 0.2f, 0.32f});
-    Part(h, "Face", Sphere(0.28f), face, {0, -0.03f, 0.3f}, vec3(0.0f), {1.0f, 0.9f, 0.6f});
-    Pair(h, "Nostril", Sphere(0.035f), Flat(kBlack), {-0.06f, -0.06f, 0.47f});
+    kit.Part(h, "Skull", kit.Sphere(0.38f), r.skin, {0, 0.05f, 0.1f});
+    kit.Part(h, "Brow", kit.Box(0.55f, 0.12f, 0.2f), r.skin, {0, 0.2f, 0.32f});
+    kit.Part(h, "Face", kit.Sphere(0.28f), face, {0, -0.03f, 0.3f}, vec3(0.0f), {1.0f, 0.9f, 0.6f});
+    Pair(h, "Nostril", kit.Sphere(0.035f), kit.Flat(kBlack), {-0.06f, -0.06f, 0.47f});
     Eyes(h, 0.11f, 0.1f, 0.43f, 0.045f);
     Finish(r, {0, 1.1f, 0.15f}, {1.5f, 2.2f, 1.6f}, {0, 1.97f, -0.35f}, {0, 1.95f, 0.05f});
 }
 
 void Rabbit(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::rabbit, w, {0.97f, 0.95f, 0.93f, 1});
-    const auto pink = Flat({1.0f, 0.62f, 0.72f, 1});
-    Part(r.torso, "Body", Sphere(0.32f), r.skin, {0, 0.42f, -0.05f}, vec3(0.0f), {1.0f, 0.95f, 1.2f});
+    const auto pink = kit.Flat({1.0f, 0.62f, 0.72f, 1});
+    kit.Part(r.torso, "Body", kit.Sphere(0.32f), r.skin, {0, 0.42f, -0.05f}, vec3(0.0f), {1.0f, 0.95f, 1.2f});
     TorsoCollider(r, {0, 0.42f, -0.05f}, {0.6f, 0.6f, 0.75f});
     r.bob->hops = true;
     r.bob->stridesPerSecond = 2.6f;
@@ -318,31 +295,31 @@ void Rabbit(engine::GameObject& root, float w) {
     Leg(r, {-0.12f, 0.28f, 0.2f}, 0.28f, 0.06f, r.skin, r.skin, 0.0f);
     Leg(r, {0.12f, 0.28f, 0.2f}, 0.28f, 0.06f, r.skin, r.skin, 0.0f);
     engine::Transform* tail = Tail(r, {0, 0.45f, -0.42f});
-    Part(tail, "Puff", Sphere(0.12f), r.skin, {0, 0, -0.02f});
+    kit.Part(tail, "Puff", kit.Sphere(0.12f), r.skin, {0, 0, -0.02f});
     engine::Transform* h = Head(r, {0, 0.68f, 0.25f}, {0, 0.08f, 0.06f}, 0.22f);
-    Part(h, "Skull", Sphere(0.22f), r.skin, {0, 0.08f, 0.06f});
-    Pair(h, "Ear", Capsule(0.06f, 0.46f), r.skin, {-0.08f, 0.44f, 0.0f}, {-10, 0, 8});
-    Pair(h, "EarInside", Capsule(0.035f, 0.34f), pink, {-0.085f, 0.44f, 0.04f}, {-10, 0, 8});
-    Part(h, "Nose", Sphere(0.035f), pink, {0, 0.05f, 0.28f});
+    kit.Part(h, "Skull", kit.Sphere(0.22f), r.skin, {0, 0.08f, 0.06f});
+    Pair(h, "Ear", kit.Capsule(0.06f, 0.46f), r.skin, {-0.08f, 0.44f, 0.0f}, {-10, 0, 8});
+    Pair(h, "EarInside", kit.Capsule(0.035f, 0.34f), pink, {-0.085f, 0.44f, 0.04f}, {-10, 0, 8});
+    kit.Part(h, "Nose", kit.Sphere(0.035f), pink, {0, 0.05f, 0.28f});
     Eyes(h, 0.1f, 0.12f, 0.22f, 0.04f);
     Finish(r, {0, 0.5f, 0}, {0.6f, 1.0f, 0.95f}, {0, 0.74f, -0.1f}, {0, 0.74f, 0.1f});
 }
 
 void Flora(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::flora, w, {0.35f, 0.78f, 0.35f, 1});
-    const auto leaf = Flat({0.18f, 0.55f, 0.22f, 1});
-    const auto petal = Flat({1.0f, 0.50f, 0.72f, 1});
-    Part(r.torso, "Body", Sphere(0.3f), r.skin, {0, 0.45f, 0}, vec3(0.0f), {1.0f, 1.1f, 1.0f});
-    Pair(r.torso, "LeafArm", Box(0.42f, 0.04f, 0.18f), leaf, {-0.36f, 0.55f, 0}, {0, 0, -25});
+    const auto leaf = kit.Flat({0.18f, 0.55f, 0.22f, 1});
+    const auto petal = kit.Flat({1.0f, 0.50f, 0.72f, 1});
+    kit.Part(r.torso, "Body", kit.Sphere(0.3f), r.skin, {0, 0.45f, 0}, vec3(0.0f), {1.0f, 1.1f, 1.0f});
+    Pair(r.torso, "LeafArm", kit.Box(0.42f, 0.04f, 0.18f), leaf, {-0.36f, 0.55f, 0}, {0, 0, -25});
     TorsoCollider(r, {0, 0.45f, 0}, {0.6f, 0.66f, 0.6f});
     FourLegs(r, 0.15f, 0.12f, 0.25f, 0.07f, leaf, leaf);
     engine::Transform* h = Head(r, {0, 0.75f, 0}, {0, 0.32f, 0.03f}, 0.3f);
-    Part(h, "Stem", Cylinder(0.05f, 0.26f), leaf, {0, 0.12f, 0});
-    Part(h, "Heart", Sphere(0.16f), Flat({1.0f, 0.85f, 0.2f, 1}), {0, 0.34f, 0.05f}, vec3(0.0f), {1.0f, 1.0f, 0.6f});
+    kit.Part(h, "Stem", kit.Cylinder(0.05f, 0.26f), leaf, {0, 0.12f, 0});
+    kit.Part(h, "Heart", kit.Sphere(0.16f), kit.Flat({1.0f, 0.85f, 0.2f, 1}), {0, 0.34f, 0.05f}, vec3(0.0f), {1.0f, 1.0f, 0.6f});
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 60.0f;
         const float rad = glm::radians(a);
-        Part(h, "Petal", Sphere(0.12f), petal, {0.23f * std::sin(rad), 0.34f + 0.23f * std::cos(rad), 0.0f}, vec3(0.0f),
+        kit.Part(h, "Petal", kit.Sphere(0.12f), petal, {0.23f * std::sin(rad), 0.34f + 0.23f * std::cos(rad), 0.0f}, vec3(0.0f),
              {1.0f, 1.0f, 0.35f});
     }
     Eyes(h, 0.06f, 0.37f, 0.14f, 0.03f);
@@ -352,89 +329,89 @@ void Flora(engine::GameObject& root, float w) {
 void Shell(engine::GameObject& root, float w) {
     // The shell is the skin: it is what a colour portal repaints.
     Rig r = Begin(root, Animal::shell, w, {0.60f, 0.40f, 0.20f, 1});
-    const auto green = Flat({0.45f, 0.75f, 0.40f, 1});
-    const auto plate = Flat({0.85f, 0.70f, 0.35f, 1});
-    Part(r.torso, "Body", Sphere(0.7f), r.skin, {0, 0.5f, 0}, vec3(0.0f), {1.0f, 0.6f, 1.15f});
-    Part(r.torso, "Plate", Sphere(0.2f), plate, {0, 0.91f, 0}, vec3(0.0f), {1.0f, 0.3f, 1.0f});
+    const auto green = kit.Flat({0.45f, 0.75f, 0.40f, 1});
+    const auto plate = kit.Flat({0.85f, 0.70f, 0.35f, 1});
+    kit.Part(r.torso, "Body", kit.Sphere(0.7f), r.skin, {0, 0.5f, 0}, vec3(0.0f), {1.0f, 0.6f, 1.15f});
+    kit.Part(r.torso, "Plate", kit.Sphere(0.2f), plate, {0, 0.91f, 0}, vec3(0.0f), {1.0f, 0.3f, 1.0f});
     for (float x : {-0.35f, 0.35f}) {
         for (float z : {-0.32f, 0.32f})
-            Part(r.torso, "Plate", Sphere(0.17f), plate, {x, 0.8f, z}, vec3(0.0f), {1.0f, 0.35f, 1.0f});
+            kit.Part(r.torso, "Plate", kit.Sphere(0.17f), plate, {x, 0.8f, z}, vec3(0.0f), {1.0f, 0.35f, 1.0f});
     }
-    Part(r.torso, "Belly", Cylinder(0.62f, 0.1f), plate, {0, 0.3f, 0}, vec3(0.0f), {1.0f, 1.0f, 1.15f});
+    kit.Part(r.torso, "Belly", kit.Cylinder(0.62f, 0.1f), plate, {0, 0.3f, 0}, vec3(0.0f), {1.0f, 1.0f, 1.15f});
     TorsoCollider(r, {0, 0.55f, 0}, {1.3f, 0.8f, 1.5f});
     FourLegs(r, 0.45f, 0.45f, 0.3f, 0.14f, green, green);
     engine::Transform* tail = Tail(r, {0, 0.35f, -0.78f});
-    Part(tail, "Tail", Cone(0.08f, 0.25f), green, {0, 0, -0.1f}, {-90, 0, 0});
+    kit.Part(tail, "Tail", kit.Cone(0.08f, 0.25f), green, {0, 0, -0.1f}, {-90, 0, 0});
     engine::Transform* h = Head(r, {0, 0.5f, 0.8f}, {0, 0.12f, 0.3f}, 0.24f);
-    Part(h, "Neck", Capsule(0.13f, 0.36f), green, {0, 0.02f, 0.1f}, {70, 0, 0});
-    Part(h, "Skull", Sphere(0.22f), green, {0, 0.12f, 0.3f});
+    kit.Part(h, "Neck", kit.Capsule(0.13f, 0.36f), green, {0, 0.02f, 0.1f}, {70, 0, 0});
+    kit.Part(h, "Skull", kit.Sphere(0.22f), green, {0, 0.12f, 0.3f});
     Eyes(h, 0.1f, 0.2f, 0.44f, 0.04f);
     Finish(r, {0, 0.5f, 0.1f}, {1.35f, 1.0f, 1.9f}, {0, 0.95f, -0.15f}, {0, 0.95f, 0.25f});
 }
 
 void Dragoon(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::dragoon, w, {0.55f, 0.38f, 0.88f, 1});
-    const auto belly = Flat({0.86f, 0.76f, 1.0f, 1});
-    const auto wing = Flat({0.75f, 0.56f, 0.96f, 1});
-    const auto horn = Flat({1.0f, 0.85f, 0.3f, 1});
-    Part(r.torso, "Body", Capsule(0.35f, 1.2f), r.skin, {0, 0.85f, 0}, {90, 0, 0});
-    Part(r.torso, "Belly", Sphere(0.3f), belly, {0, 0.75f, 0.1f}, vec3(0.0f), {0.9f, 0.8f, 1.5f});
-    Pair(r.torso, "Wing", Box(0.7f, 0.04f, 0.45f), wing, {-0.5f, 1.15f, -0.05f}, {0, 0, -25});
-    Part(r.torso, "Spike", Cone(0.07f, 0.18f), horn, {0, 1.2f, -0.5f});
+    const auto belly = kit.Flat({0.86f, 0.76f, 1.0f, 1});
+    const auto wing = kit.Flat({0.75f, 0.56f, 0.96f, 1});
+    const auto horn = kit.Flat({1.0f, 0.85f, 0.3f, 1});
+    kit.Part(r.torso, "Body", kit.Capsule(0.35f, 1.2f), r.skin, {0, 0.85f, 0}, {90, 0, 0});
+    kit.Part(r.torso, "Belly", kit.Sphere(0.3f), belly, {0, 0.75f, 0.1f}, vec3(0.0f), {0.9f, 0.8f, 1.5f});
+    Pair(r.torso, "Wing", kit.Box(0.7f, 0.04f, 0.45f), wing, {-0.5f, 1.15f, -0.05f}, {0, 0, -25});
+    kit.Part(r.torso, "Spike", kit.Cone(0.07f, 0.18f), horn, {0, 1.2f, -0.5f});
     TorsoCollider(r, {0, 0.85f, 0}, {0.7f, 0.7f, 1.2f});
     FourLegs(r, 0.2f, 0.35f, 0.55f, 0.11f, r.skin, horn);
     engine::Transform* tail = Tail(r, {0, 0.85f, -0.6f});
-    Part(tail, "Tail", Capsule(0.09f, 0.7f), r.skin, {0, -0.06f, -0.34f}, {-100, 0, 0});
-    Part(tail, "TailTip", Cone(0.1f, 0.18f), horn, {0, -0.12f, -0.72f}, {-100, 0, 0});
+    kit.Part(tail, "Tail", kit.Capsule(0.09f, 0.7f), r.skin, {0, -0.06f, -0.34f}, {-100, 0, 0});
+    kit.Part(tail, "TailTip", kit.Cone(0.1f, 0.18f), horn, {0, -0.12f, -0.72f}, {-100, 0, 0});
     engine::Transform* h = Head(r, {0, 1.15f, 0.6f}, {0, 0.05f, 0.2f}, 0.32f);
-    Part(h, "Skull", Sphere(0.3f), r.skin, {0, 0.05f, 0.15f}, vec3(0.0f), {1.0f, 0.9f, 1.2f});
-    Part(h, "Snout", Box(0.28f, 0.18f, 0.25f), r.skin, {0, -0.03f, 0.45f});
-    Pair(h, "Nostril", Sphere(0.03f), Flat(kBlack), {-0.07f, 0.03f, 0.58f});
-    Pair(h, "Horn", Cone(0.06f, 0.22f), horn, {-0.12f, 0.3f, 0.05f}, {-25, 0, 0});
+    kit.Part(h, "Skull", kit.Sphere(0.3f), r.skin, {0, 0.05f, 0.15f}, vec3(0.0f), {1.0f, 0.9f, 1.2f});
+    kit.Part(h, "Snout", kit.Box(0.28f, 0.18f, 0.25f), r.skin, {0, -0.03f, 0.45f});
+    Pair(h, "Nostril", kit.Sphere(0.03f), kit.Flat(kBlack), {-0.07f, 0.03f, 0.58f});
+    Pair(h, "Horn", kit.Cone(0.06f, 0.22f), horn, {-0.12f, 0.3f, 0.05f}, {-25, 0, 0});
     Eyes(h, 0.13f, 0.15f, 0.35f, 0.05f);
     Finish(r, {0, 0.8f, 0.05f}, {1.4f, 1.6f, 2.0f}, {0, 1.22f, -0.2f}, {0, 1.22f, 0.25f});
 }
 
 void Wolfy(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::wolfy, w, {0.52f, 0.56f, 0.66f, 1});
-    const auto light = Flat({0.86f, 0.88f, 0.92f, 1});
-    Part(r.torso, "Body", Capsule(0.33f, 1.3f), r.skin, {0, 0.85f, 0}, {90, 0, 0});
-    Part(r.torso, "Ruff", Sphere(0.3f), light, {0, 0.8f, 0.42f});
+    const auto light = kit.Flat({0.86f, 0.88f, 0.92f, 1});
+    kit.Part(r.torso, "Body", kit.Capsule(0.33f, 1.3f), r.skin, {0, 0.85f, 0}, {90, 0, 0});
+    kit.Part(r.torso, "Ruff", kit.Sphere(0.3f), light, {0, 0.8f, 0.42f});
     TorsoCollider(r, {0, 0.85f, 0}, {0.66f, 0.66f, 1.3f});
     FourLegs(r, 0.19f, 0.42f, 0.62f, 0.1f, r.skin, light);
     engine::Transform* tail = Tail(r, {0, 0.95f, -0.65f});
-    Part(tail, "Tail", Capsule(0.13f, 0.6f), r.skin, {0, 0.05f, -0.25f}, {-60, 0, 0});
-    Part(tail, "TailTip", Sphere(0.12f), light, {0, 0.2f, -0.5f});
+    kit.Part(tail, "Tail", kit.Capsule(0.13f, 0.6f), r.skin, {0, 0.05f, -0.25f}, {-60, 0, 0});
+    kit.Part(tail, "TailTip", kit.Sphere(0.12f), light, {0, 0.2f, -0.5f});
     engine::Transform* h = Head(r, {0, 1.1f, 0.6f}, {0, 0.08f, 0.2f}, 0.3f);
-    Part(h, "Skull", Sphere(0.27f), r.skin, {0, 0.08f, 0.12f});
-    Part(h, "Snout", Box(0.2f, 0.16f, 0.32f), light, {0, -0.02f, 0.42f});
-    Part(h, "Nose", Sphere(0.05f), Flat(kBlack), {0, 0.04f, 0.59f});
-    Pair(h, "Ear", Cone(0.1f, 0.25f), r.skin, {-0.14f, 0.38f, 0.05f}, {0, 0, 12});
+    kit.Part(h, "Skull", kit.Sphere(0.27f), r.skin, {0, 0.08f, 0.12f});
+    kit.Part(h, "Snout", kit.Box(0.2f, 0.16f, 0.32f), light, {0, -0.02f, 0.42f});
+    kit.Part(h, "Nose", kit.Sphere(0.05f), kit.Flat(kBlack), {0, 0.04f, 0.59f});
+    Pair(h, "Ear", kit.Cone(0.1f, 0.25f), r.skin, {-0.14f, 0.38f, 0.05f}, {0, 0, 12});
     Eyes(h, 0.11f, 0.16f, 0.33f, 0.045f, {1.0f, 0.8f, 0.2f, 1});
     Finish(r, {0, 0.8f, 0.1f}, {0.75f, 1.6f, 2.0f}, {0, 1.18f, -0.2f}, {0, 1.18f, 0.3f});
 }
 
 void Drago(engine::GameObject& root, float w) {
     Rig r = Begin(root, Animal::drago, w, {0.86f, 0.22f, 0.16f, 1});
-    const auto belly = Flat({1.0f, 0.80f, 0.35f, 1});
-    const auto wing = Flat({0.58f, 0.12f, 0.10f, 1});
-    const auto ivory = Flat(kIvory);
-    Part(r.torso, "Body", Capsule(0.55f, 2.0f), r.skin, {0, 1.3f, 0}, {90, 0, 0});
-    Part(r.torso, "Belly", Sphere(0.48f), belly, {0, 1.15f, 0.15f}, vec3(0.0f), {0.9f, 0.8f, 1.6f});
-    Pair(r.torso, "Wing", Box(1.3f, 0.06f, 0.8f), wing, {-0.95f, 1.85f, -0.1f}, {0, 0, -30});
-    Pair(r.torso, "WingClaw", Cone(0.07f, 0.25f), ivory, {-1.5f, 2.25f, 0.2f}, {0, 0, 30});
-    for (float z : {-0.6f, -0.95f}) Part(r.torso, "Spike", Cone(0.1f, 0.28f), ivory, {0, 1.85f - (z + 0.6f) * 0.4f, z});
+    const auto belly = kit.Flat({1.0f, 0.80f, 0.35f, 1});
+    const auto wing = kit.Flat({0.58f, 0.12f, 0.10f, 1});
+    const auto ivory = kit.Flat(kIvory);
+    kit.Part(r.torso, "Body", kit.Capsule(0.55f, 2.0f), r.skin, {0, 1.3f, 0}, {90, 0, 0});
+    kit.Part(r.torso, "Belly", kit.Sphere(0.48f), belly, {0, 1.15f, 0.15f}, vec3(0.0f), {0.9f, 0.8f, 1.6f});
+    Pair(r.torso, "Wing", kit.Box(1.3f, 0.06f, 0.8f), wing, {-0.95f, 1.85f, -0.1f}, {0, 0, -30});
+    Pair(r.torso, "WingClaw", kit.Cone(0.07f, 0.25f), ivory, {-1.5f, 2.25f, 0.2f}, {0, 0, 30});
+    for (float z : {-0.6f, -0.95f}) kit.Part(r.torso, "Spike", kit.Cone(0.1f, 0.28f), ivory, {0, 1.85f - (z + 0.6f) * 0.4f, z});
     TorsoCollider(r, {0, 1.3f, 0}, {1.1f, 1.1f, 2.0f});
     FourLegs(r, 0.35f, 0.6f, 0.85f, 0.18f, r.skin, ivory);
     engine::Transform* tail = Tail(r, {0, 1.2f, -1.0f});
-    Part(tail, "Tail", Capsule(0.16f, 1.2f), r.skin, {0, -0.2f, -0.55f}, {-105, 0, 0});
-    Part(tail, "TailTip", Cone(0.18f, 0.3f), ivory, {0, -0.35f, -1.2f}, {-105, 0, 0});
+    kit.Part(tail, "Tail", kit.Capsule(0.16f, 1.2f), r.skin, {0, -0.2f, -0.55f}, {-105, 0, 0});
+    kit.Part(tail, "TailTip", kit.Cone(0.18f, 0.3f), ivory, {0, -0.35f, -1.2f}, {-105, 0, 0});
     engine::Transform* h = Head(r, {0, 1.75f, 1.0f}, {0, 0.25f, 0.45f}, 0.45f);
-    Part(h, "Neck", Capsule(0.25f, 0.6f), r.skin, {0, -0.05f, 0.05f}, {50, 0, 0});
-    Part(h, "Skull", Sphere(0.42f), r.skin, {0, 0.25f, 0.35f}, vec3(0.0f), {1.0f, 0.85f, 1.2f});
-    Part(h, "Snout", Box(0.45f, 0.28f, 0.45f), r.skin, {0, 0.15f, 0.75f});
-    Pair(h, "Nostril", Sphere(0.04f), Flat(kBlack), {-0.1f, 0.25f, 0.98f});
-    Pair(h, "Horn", Cone(0.09f, 0.4f), ivory, {-0.2f, 0.6f, 0.2f}, {-30, 0, 10});
+    kit.Part(h, "Neck", kit.Capsule(0.25f, 0.6f), r.skin, {0, -0.05f, 0.05f}, {50, 0, 0});
+    kit.Part(h, "Skull", kit.Sphere(0.42f), r.skin, {0, 0.25f, 0.35f}, vec3(0.0f), {1.0f, 0.85f, 1.2f});
+    kit.Part(h, "Snout", kit.Box(0.45f, 0.28f, 0.45f), r.skin, {0, 0.15f, 0.75f});
+    Pair(h, "Nostril", kit.Sphere(0.04f), kit.Flat(kBlack), {-0.1f, 0.25f, 0.98f});
+    Pair(h, "Horn", kit.Cone(0.09f, 0.4f), ivory, {-0.2f, 0.6f, 0.2f}, {-30, 0, 10});
     Eyes(h, 0.2f, 0.38f, 0.62f, 0.07f, {1.0f, 0.85f, 0.1f, 1});
     Finish(r, {0, 1.2f, 0.1f}, {1.6f, 2.4f, 3.2f}, {0, 1.85f, -0.25f}, {0, 1.85f, 0.45f});
 }

@@ -22,7 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Font.h"
-#include "game/elements/AnimalAura.h"
+#include "game/player/AnimalAura.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/elements/CollectibleSoftCurrency.h"
 #include "game/elements/CrowdMine.h"
@@ -38,12 +38,6 @@ constexpr float kHoverHeight = 0.9f;
 constexpr float kPickupRadius = 0.65f;
 const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
 const glm::vec4 kDeepGold{0.92f, 0.58f, 0.05f, 1.0f};
-
-engine::MaterialPtr Unlit(const char* shader, std::string name, const glm::vec4& color) {
-    auto m = std::make_shared<engine::Material>(shader, std::move(name));
-    m->SetColor("_Color", color);
-    return m;
-}
 
 void AddTrigger(engine::GameObject& root, float radius, const glm::vec3& center) {
     auto* sphere = root.AddComponent<engine::SphereCollider>();
@@ -205,8 +199,8 @@ void BuildGenericCollectible(engine::GameObject& root) {
 // of the marked animal above.
 void BuildAnimalAura(engine::GameObject& root) {
     auto* a = root.AddComponent<AnimalAura>();
-    a->greenMat = Unlit(engine::Shaders::Unlit, "AuraGreen", {0.3f, 1.0f, 0.45f, 1.0f});
-    a->redMat = Unlit(engine::Shaders::Unlit, "AuraRed", {1.0f, 0.25f, 0.2f, 1.0f});
+    a->greenMat = P::UnlitMaterial(engine::Shaders::Unlit, "AuraGreen", {0.3f, 1.0f, 0.45f, 1.0f});
+    a->redMat = P::UnlitMaterial(engine::Shaders::Unlit, "AuraRed", {1.0f, 0.25f, 0.2f, 1.0f});
     a->m_currentColorIndex = AnimalAura::PossibleColor::green;
     const engine::MaterialPtr ringMat = a->m_currentColorIndex == AnimalAura::PossibleColor::green ? a->greenMat : a->redMat;
 
@@ -255,7 +249,7 @@ void BuildCrowdMine(engine::GameObject& root) {
     const engine::MaterialPtr shell = P::LitMaterial("MineShell", {0.22f, 0.22f, 0.26f, 1.0f});
     const engine::MaterialPtr spike = P::LitMaterial("MineSpike", {0.55f, 0.56f, 0.6f, 1.0f});
     const engine::MaterialPtr band = P::LitMaterial("MineBand", {1.0f, 0.8f, 0.1f, 1.0f});
-    const engine::MaterialPtr light = Unlit(engine::Shaders::Unlit, "MineLight", {1.0f, 0.15f, 0.1f, 1.0f});
+    const engine::MaterialPtr light = P::UnlitMaterial(engine::Shaders::Unlit, "MineLight", {1.0f, 0.15f, 0.1f, 1.0f});
     P::AddPart(m, "Shell", P::SharedMesh(P::Shape::Sphere, 0.33f, 0.0f, 0.0f, 18, 12), shell, {0.0f, 0.36f, 0.0f});
     P::AddPart(m, "Band", P::SharedMesh(P::Shape::Cylinder, 0.345f, 0.08f, 0.0f, 24), band, {0.0f, 0.36f, 0.0f});
     for (int i = 0; i < 6; ++i) {

@@ -45,12 +45,6 @@ std::shared_ptr<engine::Mesh> GlassBox(const glm::vec3& size, float alpha) {
     return mesh;
 }
 
-engine::MaterialPtr UnlitMaterial(const char* shader, std::string name, const glm::vec4& color) {
-    auto m = std::make_shared<engine::Material>(shader, std::move(name));
-    m->SetColor("_Color", color);
-    return m;
-}
-
 void AddTrigger(engine::GameObject& root, const glm::vec3& size, const glm::vec3& center) {
     auto* box = root.AddComponent<engine::BoxCollider>();
     box->SetSize(size);
@@ -79,19 +73,19 @@ Gate BuildGate(engine::GameObject& root, float height, float thickness, const gl
         P::AddPart(m, side + "Foot", P::Cylinder(thickness * 1.6f, height * 0.05f), cap, {x, height * 0.025f, 0.0f});
         P::AddPart(m, side + "Knob", P::Sphere(thickness * 1.45f), cap, {x, height + thickness * 0.6f, 0.0f});
     }
-    const engine::MaterialPtr bar = UnlitMaterial(engine::Shaders::Unlit, "PortalBar", windowColor);
+    const engine::MaterialPtr bar = P::UnlitMaterial(engine::Shaders::Unlit, "PortalBar", windowColor);
     engine::GameObject* top = P::AddPart(m, "TopBar", P::Box({1.0f, thickness * 1.6f, thickness * 1.6f}), bar,
                                          {0.0f, height - thickness * 0.5f, 0.0f});
     g.topBar = top->GetComponent<engine::MeshRenderer>();
 
     const float windowHeight = height - thickness * 2.2f;
-    const engine::MaterialPtr glass = UnlitMaterial(engine::Shaders::UnlitTransparent, "PortalWindow", windowColor);
+    const engine::MaterialPtr glass = P::UnlitMaterial(engine::Shaders::UnlitTransparent, "PortalWindow", windowColor);
     engine::GameObject* window = P::AddPart(m, "Window", GlassBox({1.0f - thickness, windowHeight, 0.03f}, kWindowAlpha),
                                             glass, {0.0f, windowHeight * 0.5f, 0.0f});
     g.window = window->GetComponent<engine::MeshRenderer>();
     // Two slanted streaks of light make the pane read as glass.
     const engine::MaterialPtr shine =
-        UnlitMaterial(engine::Shaders::UnlitTransparent, "PortalShine", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+        P::UnlitMaterial(engine::Shaders::UnlitTransparent, "PortalShine", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
     for (engine::GameObject* streak :
          {P::AddPart(m, "Shine", P::Box({0.07f, windowHeight * 0.55f, 0.035f}), shine,
                      {-0.22f, windowHeight * 0.58f, -0.01f}, {0.0f, 0.0f, -18.0f}),

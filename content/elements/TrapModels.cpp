@@ -45,31 +45,18 @@ using glm::vec4;
 
 // Every instance of a trap draws the same meshes and materials.
 using P::Shape;
-MeshPtr Mesh(Shape shape, float a, float b = 0.0f, float c = 0.0f) {
+P::Detail TrapDetail(Shape shape, float a, float b) {
     switch (shape) {
         case Shape::Cylinder:
             // Wide flat discs (saw blades, turntables) need more sides to look round.
-            return P::SharedMesh(shape, a, b, c, b < 0.15f && a > 0.5f ? 28 : 16);
+            return {b < 0.15f && a > 0.5f ? 28 : 16, 0};
         case Shape::Cone:
-            return P::SharedMesh(shape, a, b, c, 8);
+            return {8, 0};
         default:
-            return P::SharedMesh(shape, a, b, c);
+            return {};
     }
 }
-MeshPtr Box(float x, float y, float z) {
-    return Mesh(Shape::Box, x, y, z);
-}
-MeshPtr Sphere(float r) {
-    return Mesh(Shape::Sphere, r);
-}
-MeshPtr Cylinder(float r, float h) {
-    return Mesh(Shape::Cylinder, r, h);
-}
-MeshPtr Cone(float r, float h) {
-    return Mesh(Shape::Cone, r, h);
-}
-
-engine::MaterialPtr Flat(const vec4& color) { return P::SharedLitMaterial("Trap", color); }
+const P::ModelKit kit("Trap", TrapDetail);
 
 // Metal reads light against the dark road; red and hazard yellow mark what hurts.
 const vec4 kSteel{0.82f, 0.84f, 0.88f, 1.0f};
@@ -83,11 +70,6 @@ const vec4 kBlack{0.09f, 0.09f, 0.11f, 1.0f};
 const vec4 kLava{1.0f, 0.40f, 0.05f, 1.0f};
 const vec4 kLavaHot{1.0f, 0.86f, 0.30f, 1.0f};
 
-GameObject* Part(Transform* parent, const char* name, MeshPtr mesh, const vec4& color, const vec3& position,
-                 const vec3& euler = vec3(0.0f)) {
-    return P::AddPart(parent, name, std::move(mesh), Flat(color), position, euler);
-}
-
 GameObject* Node(Transform* parent, const char* name, const vec3& position = vec3(0.0f),
                  const vec3& euler = vec3(0.0f)) {
     GameObject* go = GameObject::Create(name, parent);
@@ -99,7 +81,7 @@ GameObject* Node(Transform* parent, const char* name, const vec3& position = vec
 // A part whose long (+Y) axis points along `direction`, with its local z along `across`.
 GameObject* Pointing(Transform* parent, const char* name, MeshPtr mesh, const vec4& color, const vec3& position,
                      const vec3& direction, const vec3& across) {
-    GameObject* go = Part(parent, name, std::move(mesh), color, position);
+    GameObject* go = kit.Part(parent, name, std::move(mesh), color, position);
     go->transform()->SetLocalRotation(engine::Quat::LookRotation(across, direction));
     return go;
 }
@@ -111,7 +93,7 @@ void HazardBand(Transform* parent, const vec3& center, const vec3& size, int axi
     for (int i = 0; i < blocks; ++i) {
         vec3 p = center;
         p[axis] += -0.5f * size[axis] + (static_cast<float>(i) + 0.5f) * block[axis];
-        Part(parent, "Hazard", Box(block.x, block.y, block.z), i % 2 == 0 ? kYellow : kBlack, p);
+        kit.Part(parent, "Hazard", kit.Box(block.x, block.y, block.z), i % 2 == 0 ? kYellow : kBlack, p);
     }
 }
 
@@ -147,7 +129,7 @@ void HitCapsule(Transform* parent, const vec3& center, float radius, float heigh
 void HitDisc(Transform* parent, const vec3& center, float radius, float thickness) {
     auto* c = HitNode(parent, center)->AddComponent<engine::MeshCollider>();
     c->SetConvex(true);
-    c->SetSharedMesh(Cylinder(radius, thickness));
+    c->SetSharedMesh(kit.Cylinder(radius, thickness));
     c->SetIsTrigger(true);
 }
 
@@ -155,10 +137,10 @@ void HitDisc(Transform* parent, const vec3& center, float radius, float thicknes
 
 // A saw disc in the local xz plane: a steel disc with teeth raked along the spin and a red hub.
 void SawBlade(Transform* blade, float radius) {
-    Part(blade, "Disc", Cylinder(radius, 0.06f), kSteel, vec3(0.0f));
+    kit.Part(blade, "Disc", kit.Cylinder(radius, 0.06f), kSteel, vec3(0.0f));
     // A hazard-orange face: a dark one melted into the asphalt.
-    Part(blade, "Face", Cylinder(radius * 0.7f, 0.075f), kSawFace, vec3(0.0f));
-    Part(blade, "Hub", Cylinder(radius * 0.24f, 0.12f), kRed, vec3(0.0f));
+    kit.Part(blade, "Face", kit.Cylinder(radius * 0.7f, 0.075f), kSawFace, vec3(0.0f));
+    kit.Part(blade, "Hub", kit.Cylinder(radius * 0.24f, 0.12f), kRed, vec3(0.0f));
     const int teeth = 14;
     const float length = 0.16f + 0.1f * radius;
     for (int i = 0; i < teeth; ++i) {
@@ -166,7 +148,7 @@ void SawBlade(Transform* blade, float radius) {
         const vec3 radial(std::sin(a), 0.0f, std::cos(a));
         const vec3 tangent(-std::cos(a), 0.0f, std::sin(a));  // the way the blade turns
         const vec3 dir = glm::normalize(radial + 0.55f * tangent);
-        GameObject* tooth = Pointing(blade, "Tooth", Cone(0.13f, length), kSteel,
+        GameObject* tooth = Pointing(blade, "Tooth", kit.Cone(0.13f, length), kSteel,
                                      radial * (radius - 0.02f) + dir * (length * 0.5f), dir, engine::Vec3::up);
         tooth->transform()->SetLocalScale({1.0f, 1.0f, 0.35f});
     }
@@ -179,22 +161,22 @@ void BallSpikes(Transform* ball, float radius, float length) {
                          {-d, d, d}, {d, -d, d}, {d, d, -d}, {-d, -d, d}, {-d, d, -d}, {d, -d, -d}, {-d, -d, -d}};
     for (const vec3& dir : dirs) {
         const vec3 across = std::fabs(dir.y) > 0.9f ? engine::Vec3::forward : engine::Vec3::up;
-        Pointing(ball, "Spike", Cone(0.14f, length), kSteel, dir * (radius + length * 0.5f - 0.06f), dir,
+        Pointing(ball, "Spike", kit.Cone(0.14f, length), kSteel, dir * (radius + length * 0.5f - 0.06f), dir,
                  glm::normalize(glm::cross(dir, glm::cross(across, dir))));
     }
 }
 
 // A spiked drum along the local y axis.
 void SpikedDrum(Transform* roller, float length, int rings) {
-    Part(roller, "Drum", Cylinder(0.3f, length), kRed, vec3(0.0f));
-    Part(roller, "Shaft", Cylinder(0.07f, length + 0.25f), kSteel, vec3(0.0f));
+    kit.Part(roller, "Drum", kit.Cylinder(0.3f, length), kRed, vec3(0.0f));
+    kit.Part(roller, "Shaft", kit.Cylinder(0.07f, length + 0.25f), kSteel, vec3(0.0f));
     const float spike = 0.3f;
     for (int k = 0; k < rings; ++k) {
         const float y = -0.5f * length + (static_cast<float>(k) + 0.5f) * length / static_cast<float>(rings);
         for (int j = 0; j < 6; ++j) {
             const float a = glm::radians(60.0f * static_cast<float>(j) + (k % 2 == 0 ? 0.0f : 30.0f));
             const vec3 dir(std::cos(a), 0.0f, std::sin(a));
-            Pointing(roller, "Spike", Cone(0.1f, spike), kSteel, dir * (0.3f + spike * 0.5f - 0.04f) + vec3(0, y, 0),
+            Pointing(roller, "Spike", kit.Cone(0.1f, spike), kSteel, dir * (0.3f + spike * 0.5f - 0.04f) + vec3(0, y, 0),
                      dir, engine::Vec3::up);
         }
     }
@@ -202,9 +184,9 @@ void SpikedDrum(Transform* roller, float length, int rings) {
 
 // The groove a sliding trap runs in, across the whole road, with its end stops.
 void RailSlot(Transform* root) {
-    Part(root, "Rail", Box(4.4f, 0.02f, 0.3f), kBlack, {0.0f, 0.012f, 0.0f});
-    for (float z : {-0.17f, 0.17f}) Part(root, "RailEdge", Box(4.4f, 0.025f, 0.05f), kYellow, {0.0f, 0.014f, z});
-    for (float x : {-2.3f, 2.3f}) Part(root, "RailStop", Box(0.3f, 0.25f, 0.45f), kFrame, {x, 0.125f, 0.0f});
+    kit.Part(root, "Rail", kit.Box(4.4f, 0.02f, 0.3f), kBlack, {0.0f, 0.012f, 0.0f});
+    for (float z : {-0.17f, 0.17f}) kit.Part(root, "RailEdge", kit.Box(4.4f, 0.025f, 0.05f), kYellow, {0.0f, 0.014f, z});
+    for (float x : {-2.3f, 2.3f}) kit.Part(root, "RailStop", kit.Box(0.3f, 0.25f, 0.45f), kFrame, {x, 0.125f, 0.0f});
 }
 
 // --- the twelve kinds ------------------------------------------------------------------------
@@ -213,15 +195,15 @@ void RailSlot(Transform* root) {
 // the other.
 void BuildSwatter(GameObject& root) {
     Transform* r = root.transform();
-    Part(r, "Base", Cylinder(0.32f, 0.3f), kFrame, {0.0f, 0.15f, 0.0f});
+    kit.Part(r, "Base", kit.Cylinder(0.32f, 0.3f), kFrame, {0.0f, 0.15f, 0.0f});
     HazardBand(r, {0.0f, 0.32f, 0.0f}, {0.7f, 0.06f, 0.5f}, 0, 5);
     GameObject* pivot = Node(r, "Pivot", {0.0f, 0.34f, 0.0f});
     Transform* p = pivot->transform();
-    Part(p, "Hub", Cylinder(0.2f, 0.4f), kSteelDark, vec3(0.0f), {90.0f, 0.0f, 0.0f});
-    Part(p, "Arm", Cylinder(0.09f, 0.85f), kSteel, {0.0f, 0.57f, 0.0f});
-    Part(p, "Paddle", Box(0.12f, 1.1f, 1.45f), kRed, {0.0f, 1.5f, 0.0f});
-    for (float y : {1.15f, 1.5f, 1.85f}) Part(p, "Mesh", Box(0.15f, 0.07f, 1.45f), kRedDark, {0.0f, y, 0.0f});
-    for (float z : {-0.36f, 0.0f, 0.36f}) Part(p, "Mesh", Box(0.15f, 1.1f, 0.07f), kRedDark, {0.0f, 1.5f, z});
+    kit.Part(p, "Hub", kit.Cylinder(0.2f, 0.4f), kSteelDark, vec3(0.0f), {90.0f, 0.0f, 0.0f});
+    kit.Part(p, "Arm", kit.Cylinder(0.09f, 0.85f), kSteel, {0.0f, 0.57f, 0.0f});
+    kit.Part(p, "Paddle", kit.Box(0.12f, 1.1f, 1.45f), kRed, {0.0f, 1.5f, 0.0f});
+    for (float y : {1.15f, 1.5f, 1.85f}) kit.Part(p, "Mesh", kit.Box(0.15f, 0.07f, 1.45f), kRedDark, {0.0f, y, 0.0f});
+    for (float z : {-0.36f, 0.0f, 0.36f}) kit.Part(p, "Mesh", kit.Box(0.15f, 1.1f, 0.07f), kRedDark, {0.0f, 1.5f, z});
     HitBox(p, {0.0f, 1.12f, 0.0f}, {0.35f, 1.86f, 1.45f});
 
     auto* mover = root.AddComponent<SwatterMovement>();
@@ -232,19 +214,19 @@ void BuildSwatter(GameObject& root) {
 void BuildPendulum(GameObject& root) {
     Transform* r = root.transform();
     for (float x : {-2.35f, 2.35f}) {
-        Part(r, "Post", Box(0.3f, 4.8f, 0.3f), kFrame, {x, 2.4f, 0.0f});
+        kit.Part(r, "Post", kit.Box(0.3f, 4.8f, 0.3f), kFrame, {x, 2.4f, 0.0f});
         HazardBand(r, {x, 0.6f, 0.0f}, {0.32f, 1.0f, 0.32f}, 1, 4);
     }
     // A slim, light beam: the game camera passes close under it, where a thick dark one would
     // sweep the screen as a black bar.
-    Part(r, "Beam", Box(5.0f, 0.14f, 0.14f), kYellow, {0.0f, 4.75f, 0.0f});
-    Part(r, "Mount", Box(0.5f, 0.24f, 0.24f), kFrame, {0.0f, 4.75f, 0.0f});
+    kit.Part(r, "Beam", kit.Box(5.0f, 0.14f, 0.14f), kYellow, {0.0f, 4.75f, 0.0f});
+    kit.Part(r, "Mount", kit.Box(0.5f, 0.24f, 0.24f), kFrame, {0.0f, 4.75f, 0.0f});
     GameObject* swing = Node(r, "Swing", {0.0f, 4.6f, 0.0f});
     Transform* s = swing->transform();
-    Part(s, "Axle", Cylinder(0.15f, 0.5f), kSteelDark, vec3(0.0f), {90.0f, 0.0f, 0.0f});
-    Part(s, "Rod", Cylinder(0.07f, 3.1f), kSteel, {0.0f, -1.6f, 0.0f});
+    kit.Part(s, "Axle", kit.Cylinder(0.15f, 0.5f), kSteelDark, vec3(0.0f), {90.0f, 0.0f, 0.0f});
+    kit.Part(s, "Rod", kit.Cylinder(0.07f, 3.1f), kSteel, {0.0f, -1.6f, 0.0f});
     GameObject* bob = Node(s, "Bob", {0.0f, -3.7f, 0.0f});
-    Part(bob->transform(), "Ball", Sphere(0.6f), kRed, vec3(0.0f));
+    kit.Part(bob->transform(), "Ball", kit.Sphere(0.6f), kRed, vec3(0.0f));
     BallSpikes(bob->transform(), 0.6f, 0.4f);
     HitSphere(bob->transform(), vec3(0.0f), 0.75f);
 
@@ -256,15 +238,15 @@ void BuildPendulum(GameObject& root) {
 // A post in the middle of the road turning an arm with a mallet head round at body height.
 void BuildRotatingHammer(GameObject& root) {
     Transform* r = root.transform();
-    Part(r, "Post", Cylinder(0.28f, 1.2f), kFrame, {0.0f, 0.6f, 0.0f});
+    kit.Part(r, "Post", kit.Cylinder(0.28f, 1.2f), kFrame, {0.0f, 0.6f, 0.0f});
     HazardBand(r, {0.0f, 0.03f, 0.0f}, {1.2f, 0.04f, 1.2f}, 0, 5);
     GameObject* rotor = Node(r, "Rotor", {0.0f, 0.95f, 0.0f});
     Transform* t = rotor->transform();
-    Part(t, "Hub", Cylinder(0.36f, 0.3f), kSteelDark, vec3(0.0f));
-    Part(t, "Arm", Box(1.55f, 0.16f, 0.16f), kSteel, {0.9f, 0.0f, 0.0f});
-    Part(t, "Head", Cylinder(0.36f, 0.95f), kRed, {1.85f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+    kit.Part(t, "Hub", kit.Cylinder(0.36f, 0.3f), kSteelDark, vec3(0.0f));
+    kit.Part(t, "Arm", kit.Box(1.55f, 0.16f, 0.16f), kSteel, {0.9f, 0.0f, 0.0f});
+    kit.Part(t, "Head", kit.Cylinder(0.36f, 0.95f), kRed, {1.85f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
     for (float z : {-0.47f, 0.47f})
-        Part(t, "HeadCap", Cylinder(0.38f, 0.08f), kSteel, {1.85f, 0.0f, z}, {90.0f, 0.0f, 0.0f});
+        kit.Part(t, "HeadCap", kit.Cylinder(0.38f, 0.08f), kSteel, {1.85f, 0.0f, z}, {90.0f, 0.0f, 0.0f});
     // From the hub out to the head, so a runner in the middle meets it whichever way it points.
     HitBox(t, {0.95f, 0.0f, 0.0f}, {2.5f, 0.76f, 0.96f});
 
@@ -277,7 +259,7 @@ void BuildRotatingHammer(GameObject& root) {
 void BuildAlternateDoors(GameObject& root) {
     Transform* r = root.transform();
     for (float x : {-2.2f, 2.2f}) {
-        Part(r, "Post", Box(0.3f, 2.6f, 0.4f), kFrame, {x, 1.3f, 0.0f});
+        kit.Part(r, "Post", kit.Box(0.3f, 2.6f, 0.4f), kFrame, {x, 1.3f, 0.0f});
         HazardBand(r, {x, 2.3f, 0.0f}, {0.32f, 0.6f, 0.42f}, 1, 3);
     }
     HazardBand(r, {0.0f, 0.012f, 0.0f}, {4.0f, 0.024f, 0.34f}, 0, 9);
@@ -285,9 +267,9 @@ void BuildAlternateDoors(GameObject& root) {
     for (int i = 0; i < 2; ++i) {
         GameObject* door = Node(r, i == 0 ? "LeftDoor" : "RightDoor", {i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f});
         Transform* d = door->transform();
-        Part(d, "Panel", Box(1.92f, 2.0f, 0.22f), kRed, {0.0f, 1.0f, 0.0f});
-        Part(d, "Stripe", Box(1.94f, 0.22f, 0.24f), kYellow, {0.0f, 1.62f, 0.0f});
-        Part(d, "Stripe", Box(1.94f, 0.1f, 0.24f), kRedDark, {0.0f, 0.5f, 0.0f});
+        kit.Part(d, "Panel", kit.Box(1.92f, 2.0f, 0.22f), kRed, {0.0f, 1.0f, 0.0f});
+        kit.Part(d, "Stripe", kit.Box(1.94f, 0.22f, 0.24f), kYellow, {0.0f, 1.62f, 0.0f});
+        kit.Part(d, "Stripe", kit.Box(1.94f, 0.1f, 0.24f), kRedDark, {0.0f, 0.5f, 0.0f});
         HitBox(d, {0.0f, 1.0f, 0.0f}, {1.92f, 2.0f, 0.3f});
         doors[i] = door;
     }
@@ -306,16 +288,16 @@ void BuildSpring(GameObject& root) {
     Transform* r = root.transform();
     auto* spring = root.AddComponent<SpringTrap>();
     for (float s : {-1.0f, 1.0f}) {
-        Part(r, "Housing", Box(2.0f, 1.4f, 1.4f), kFrame, {s * 3.4f, 0.7f, 0.0f});
+        kit.Part(r, "Housing", kit.Box(2.0f, 1.4f, 1.4f), kFrame, {s * 3.4f, 0.7f, 0.0f});
         HazardBand(r, {s * 3.4f, 1.42f, 0.0f}, {2.0f, 0.04f, 1.4f}, 0, 6);
         GameObject* pusher = Node(r, "Pusher", {s * 2.25f, 0.0f, 0.0f});
         GameObject* end = Node(r, "PusherEnd", {s * 0.35f, 0.0f, 0.0f});
         Transform* p = pusher->transform();
-        Part(p, "Plate", Box(0.3f, 1.2f, 1.2f), kRed, {0.0f, 0.7f, 0.0f});
-        Part(p, "Face", Box(0.06f, 0.76f, 0.76f), kYellow, {-s * 0.16f, 0.7f, 0.0f});
-        Part(p, "Rod", Cylinder(0.15f, 2.0f), kSteel, {s * 1.15f, 0.7f, 0.0f}, {0.0f, 0.0f, 90.0f});
+        kit.Part(p, "Plate", kit.Box(0.3f, 1.2f, 1.2f), kRed, {0.0f, 0.7f, 0.0f});
+        kit.Part(p, "Face", kit.Box(0.06f, 0.76f, 0.76f), kYellow, {-s * 0.16f, 0.7f, 0.0f});
+        kit.Part(p, "Rod", kit.Cylinder(0.15f, 2.0f), kSteel, {s * 1.15f, 0.7f, 0.0f}, {0.0f, 0.0f, 90.0f});
         for (int k = 0; k < 3; ++k) {
-            Part(p, "Coil", Cylinder(0.27f, 0.07f), kSteelDark,
+            kit.Part(p, "Coil", kit.Cylinder(0.27f, 0.07f), kSteelDark,
                  {s * (0.45f + 0.4f * static_cast<float>(k)), 0.7f, 0.0f}, {0.0f, 0.0f, 90.0f});
         }
         HitBox(p, {0.0f, 0.7f, 0.0f}, {0.4f, 1.2f, 1.2f});
@@ -333,7 +315,7 @@ void BuildSpikeBall(GameObject& root) {
     // The ball's own y axis points left: turning about it, its top comes at the runner.
     GameObject* axle = Node(c, "Axle", {0.0f, 0.9f, 0.0f}, {0.0f, 0.0f, 90.0f});
     GameObject* ball = Node(axle->transform(), "Ball");
-    Part(ball->transform(), "Core", Sphere(0.6f), kRed, vec3(0.0f));
+    kit.Part(ball->transform(), "Core", kit.Sphere(0.6f), kRed, vec3(0.0f));
     BallSpikes(ball->transform(), 0.6f, 0.42f);
     HitSphere(c, {0.0f, 0.9f, 0.0f}, 0.8f);
     ball->AddComponent<BallMovement>()->m_speed = 0.8f;
@@ -367,9 +349,9 @@ constexpr float kSawTurn = 0.6f;
 // A flat saw spinning just above the road on a short post, over a warning ring.
 void BuildFixedHorizontalSaw(GameObject& root) {
     Transform* r = root.transform();
-    Part(r, "WarningRing", Cylinder(1.1f, 0.02f), kYellow, {0.0f, 0.01f, 0.0f});
-    Part(r, "WarningInner", Cylinder(1.0f, 0.024f), kBlack, {0.0f, 0.012f, 0.0f});
-    Part(r, "Post", Cylinder(0.18f, 0.42f), kFrame, {0.0f, 0.21f, 0.0f});
+    kit.Part(r, "WarningRing", kit.Cylinder(1.1f, 0.02f), kYellow, {0.0f, 0.01f, 0.0f});
+    kit.Part(r, "WarningInner", kit.Cylinder(1.0f, 0.024f), kBlack, {0.0f, 0.012f, 0.0f});
+    kit.Part(r, "Post", kit.Cylinder(0.18f, 0.42f), kFrame, {0.0f, 0.21f, 0.0f});
     GameObject* blade = Node(r, "Blade", {0.0f, 0.44f, 0.0f});
     SawBlade(blade->transform(), 0.85f);
     HitDisc(r, {0.0f, 0.44f, 0.0f}, 1.0f, 0.3f);
@@ -383,9 +365,9 @@ void BuildMovingHorizontalSaw(GameObject& root) {
     GameObject* carriage = Node(r, "Carriage");
     Transform* c = carriage->transform();
     // The danger's footprint travels with it.
-    Part(c, "WarningRing", Cylinder(0.86f, 0.022f), kYellow, {0.0f, 0.016f, 0.0f});
-    Part(c, "WarningInner", Cylinder(0.76f, 0.026f), kBlack, {0.0f, 0.018f, 0.0f});
-    Part(c, "Post", Cylinder(0.16f, 0.42f), kFrame, {0.0f, 0.21f, 0.0f});
+    kit.Part(c, "WarningRing", kit.Cylinder(0.86f, 0.022f), kYellow, {0.0f, 0.016f, 0.0f});
+    kit.Part(c, "WarningInner", kit.Cylinder(0.76f, 0.026f), kBlack, {0.0f, 0.018f, 0.0f});
+    kit.Part(c, "Post", kit.Cylinder(0.16f, 0.42f), kFrame, {0.0f, 0.21f, 0.0f});
     GameObject* blade = Node(c, "Blade", {0.0f, 0.44f, 0.0f});
     SawBlade(blade->transform(), 0.64f);
     HitDisc(c, {0.0f, 0.44f, 0.0f}, 0.78f, 0.3f);
@@ -396,8 +378,8 @@ void BuildMovingHorizontalSaw(GameObject& root) {
 // An upright saw facing the runner, half sunk in a slot in the road.
 void BuildFixedVerticalSaw(GameObject& root) {
     Transform* r = root.transform();
-    Part(r, "Slot", Box(2.1f, 0.02f, 0.28f), kBlack, {0.0f, 0.012f, 0.0f});
-    for (float z : {-0.16f, 0.16f}) Part(r, "SlotEdge", Box(2.2f, 0.025f, 0.05f), kYellow, {0.0f, 0.014f, z});
+    kit.Part(r, "Slot", kit.Box(2.1f, 0.02f, 0.28f), kBlack, {0.0f, 0.012f, 0.0f});
+    for (float z : {-0.16f, 0.16f}) kit.Part(r, "SlotEdge", kit.Box(2.2f, 0.025f, 0.05f), kYellow, {0.0f, 0.014f, z});
     // The blade's own y axis points along the road: it spins in the plane across it.
     GameObject* tilt = Node(r, "Tilt", {0.0f, 0.12f, 0.0f}, {90.0f, 0.0f, 0.0f});
     GameObject* blade = Node(tilt->transform(), "Blade");
@@ -422,7 +404,7 @@ void BuildMovingVerticalSaw(GameObject& root) {
 // A spiked drum lying across part of the road between two brackets, rolling toward the runner.
 GameObject* SpikeCylinder(Transform* parent, float length, int rings) {
     for (float x : {-0.5f * length - 0.08f, 0.5f * length + 0.08f}) {
-        Part(parent, "Bracket", Box(0.14f, 0.62f, 0.3f), kFrame, {x, 0.31f, 0.0f});
+        kit.Part(parent, "Bracket", kit.Box(0.14f, 0.62f, 0.3f), kFrame, {x, 0.31f, 0.0f});
     }
     // The drum's own y axis points right: turning backward about it, its top comes at the runner.
     GameObject* axle = Node(parent, "Axle", {0.0f, 0.58f, 0.0f}, {0.0f, 0.0f, -90.0f});
@@ -474,13 +456,13 @@ void BuildDeathZone(GameObject& root, float width, float length) {
     zone->SetCenter({0.0f, 0.25f, 0.0f});
     zone->SetIsTrigger(true);
     Transform* r = root.transform();
-    Part(r, "Lava", Box(width, 0.03f, length), kLava, {0.0f, 0.015f, 0.0f});
+    kit.Part(r, "Lava", kit.Box(width, 0.03f, length), kLava, {0.0f, 0.015f, 0.0f});
     // A few bubbles, spread evenly along the pool and staggered across it.
     const int bubbles = std::max(2, static_cast<int>(width * length * 1.5f));
     for (int k = 0; k < bubbles; ++k) {
         const float u = (static_cast<float>(k) + 0.5f) / static_cast<float>(bubbles);
         const float v = static_cast<float>((k * 7) % 5) / 4.0f - 0.5f;
-        GameObject* b = Part(r, "Bubble", Sphere(0.09f + 0.04f * static_cast<float>(k % 3)), kLavaHot,
+        GameObject* b = kit.Part(r, "Bubble", kit.Sphere(0.09f + 0.04f * static_cast<float>(k % 3)), kLavaHot,
                              {(u - 0.5f) * width * 0.9f, 0.03f, v * length * 0.6f});
         b->transform()->SetLocalScale({1.0f, 0.35f, 1.0f});
     }
@@ -488,11 +470,11 @@ void BuildDeathZone(GameObject& root, float width, float length) {
 
 void BuildRotatingPlatformType1(GameObject& root) {
     Transform* r = root.transform();
-    Part(r, "Rim", Cylinder(2.0f, 0.04f), kYellow, {0.0f, 0.02f, 0.0f});
+    kit.Part(r, "Rim", kit.Cylinder(2.0f, 0.04f), kYellow, {0.0f, 0.02f, 0.0f});
     GameObject* table = Node(r, "Table");
     Transform* t = table->transform();
-    Part(t, "Disc", Cylinder(1.9f, 0.05f), kSteel, {0.0f, 0.035f, 0.0f});
-    for (float z : {-0.36f, 0.36f}) Part(t, "ChannelEdge", Box(3.72f, 0.07f, 0.08f), kFrame, {0.0f, 0.06f, z});
+    kit.Part(t, "Disc", kit.Cylinder(1.9f, 0.05f), kSteel, {0.0f, 0.035f, 0.0f});
+    for (float z : {-0.36f, 0.36f}) kit.Part(t, "ChannelEdge", kit.Box(3.72f, 0.07f, 0.08f), kFrame, {0.0f, 0.06f, z});
     GameObject* lava = Node(t, "LavaChannel", {0.0f, 0.05f, 0.0f});
     BuildDeathZone(*lava, 3.7f, 0.64f);
     Spin(root, table, 4.0f);

@@ -43,39 +43,20 @@ const engine::MaterialPtr& SceneryMaterial() {
     return m;
 }
 
-// Unit primitives, scaled into place.
-const engine::Mesh& Cube() {
-    static const auto m = P::Box(vec3(1.0f));
-    return *m;
-}
+// Unit primitives, scaled into place: the shared meshes, at the few details scenery uses.
+const engine::Mesh& Cube() { return *P::SharedMesh(P::Shape::Box, 1.0f, 1.0f, 1.0f); }
 const engine::Mesh& Cyl(int segments) {
-    static const auto m6 = P::Cylinder(1.0f, 1.0f, 6);
-    static const auto m10 = P::Cylinder(1.0f, 1.0f, 10);
-    static const auto m16 = P::Cylinder(1.0f, 1.0f, 16);
-    static const auto m8 = P::Cylinder(1.0f, 1.0f, 8);
-    static const auto m3 = P::Cylinder(1.0f, 1.0f, 3);
-    static const auto m4 = P::Cylinder(1.0f, 1.0f, 4);
-    switch (segments) {
-        case 3: return *m3;
-        case 4: return *m4;
-        case 6: return *m6;
-        case 8: return *m8;
-        case 10: return *m10;
-        default: return *m16;
-    }
+    const bool made = segments == 3 || segments == 4 || segments == 6 || segments == 8 || segments == 10;
+    return *P::SharedMesh(P::Shape::Cylinder, 1.0f, 1.0f, 0.0f, made ? segments : 16);
 }
 const engine::Mesh& Ball(bool rough, bool coarse) {
-    static const auto smooth = P::Sphere(1.0f, 12, 8);
-    static const auto lowPoly = P::Sphere(1.0f, 7, 4);
-    static const auto chunky = P::Sphere(1.0f, 6, 3);
-    return coarse ? *chunky : rough ? *lowPoly : *smooth;
+    return coarse  ? *P::SharedMesh(P::Shape::Sphere, 1.0f, 0.0f, 0.0f, 6, 3)
+           : rough ? *P::SharedMesh(P::Shape::Sphere, 1.0f, 0.0f, 0.0f, 7, 4)
+                   : *P::SharedMesh(P::Shape::Sphere, 1.0f, 0.0f, 0.0f, 12, 8);
 }
 const engine::Mesh& ConeMesh(int segments) {
-    static const auto m4 = P::Cone(1.0f, 1.0f, 4);
-    static const auto m5 = P::Cone(1.0f, 1.0f, 5);
-    static const auto m6 = P::Cone(1.0f, 1.0f, 6);
-    static const auto m12 = P::Cone(1.0f, 1.0f, 12);
-    return segments == 4 ? *m4 : segments == 5 ? *m5 : segments == 6 ? *m6 : *m12;
+    const bool made = segments == 4 || segments == 5 || segments == 6;
+    return *P::SharedMesh(P::Shape::Cone, 1.0f, 1.0f, 0.0f, made ? segments : 12);
 }
 
 // Far stand-ins: about half the segments, and parts too small to make out from afar left off.

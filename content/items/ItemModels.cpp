@@ -24,7 +24,19 @@ using glm::vec3;
 using glm::vec4;
 using P::Shape;
 
-engine::MaterialPtr M(const char* name, const vec4& c) { return P::SharedLitMaterial(std::string("Item") + name, c); }
+// Every item draws shared meshes; each part has its own material per colour.
+P::Detail ItemDetail(Shape shape, float /*a*/, float /*b*/) {
+    switch (shape) {
+        case Shape::Sphere:
+            return {16, 10};
+        case Shape::Cylinder:
+        case Shape::Cone:
+            return {20, 0};
+        default:
+            return {};
+    }
+}
+const P::ModelKit kit("Item", ItemDetail, P::ModelKit::Naming::PerPart);
 
 const vec4 kGold{1.0f, 0.78f, 0.18f, 1};
 const vec4 kRed{0.88f, 0.16f, 0.18f, 1};
@@ -32,47 +44,36 @@ const vec4 kWhite{0.96f, 0.96f, 0.97f, 1};
 const vec4 kBlack{0.12f, 0.12f, 0.15f, 1};
 const vec4 kBrown{0.45f, 0.30f, 0.17f, 1};
 
-GameObject* Part(Transform* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, const vec4& color, const vec3& pos,
-                 const vec3& euler = vec3(0.0f), const vec3& scale = vec3(1.0f)) {
-    GameObject* go = P::AddPart(parent, name, std::move(mesh), M(name, color), pos, euler);
-    go->transform()->SetLocalScale(scale);
-    return go;
-}
-auto Sph(float r) { return P::SharedMesh(Shape::Sphere, r, 0, 0, 16, 10); }
-auto Cyl(float r, float h) { return P::SharedMesh(Shape::Cylinder, r, h, 0, 20); }
-auto Cone(float r, float h) { return P::SharedMesh(Shape::Cone, r, h, 0, 20); }
-auto Box(const vec3& s) { return P::SharedMesh(Shape::Box, s.x, s.y, s.z); }
-
 // ---- hats: on the head (centre 1.63, radius 0.23) ------------------------------------------------
 
 void Cap(GameObject& r, const vec4& crown, const vec4& brim) {
     Transform* t = r.transform();
-    Part(t, "CapTop", Sph(0.25f), crown, {0, 1.72f, 0}, {}, {1.0f, 0.62f, 1.0f});
-    Part(t, "CapBrim", Cyl(0.16f, 0.03f), brim, {0, 1.72f, 0.2f}, {}, {1.0f, 1.0f, 1.2f});
+    kit.Part(t, "CapTop", kit.Sphere(0.25f), crown, {0, 1.72f, 0}, {}, {1.0f, 0.62f, 1.0f});
+    kit.Part(t, "CapBrim", kit.Cylinder(0.16f, 0.03f), brim, {0, 1.72f, 0.2f}, {}, {1.0f, 1.0f, 1.2f});
 }
 
 void StrawHat(GameObject& r) {
     Transform* t = r.transform();
     const vec4 straw{0.95f, 0.82f, 0.48f, 1};
-    Part(t, "StrawBrim", Cyl(0.42f, 0.03f), straw, {0, 1.79f, 0});
-    Part(t, "StrawCrown", Cyl(0.2f, 0.17f), straw, {0, 1.88f, 0});
-    Part(t, "StrawBand", Cyl(0.205f, 0.05f), kRed, {0, 1.83f, 0});
+    kit.Part(t, "StrawBrim", kit.Cylinder(0.42f, 0.03f), straw, {0, 1.79f, 0});
+    kit.Part(t, "StrawCrown", kit.Cylinder(0.2f, 0.17f), straw, {0, 1.88f, 0});
+    kit.Part(t, "StrawBand", kit.Cylinder(0.205f, 0.05f), kRed, {0, 1.83f, 0});
 }
 
 void TopHat(GameObject& r) {
     Transform* t = r.transform();
-    Part(t, "TopBrim", Cyl(0.32f, 0.03f), kBlack, {0, 1.81f, 0});
-    Part(t, "TopCrown", Cyl(0.2f, 0.42f), kBlack, {0, 2.02f, 0});
-    Part(t, "TopBand", Cyl(0.205f, 0.07f), kRed, {0, 1.86f, 0});
+    kit.Part(t, "TopBrim", kit.Cylinder(0.32f, 0.03f), kBlack, {0, 1.81f, 0});
+    kit.Part(t, "TopCrown", kit.Cylinder(0.2f, 0.42f), kBlack, {0, 2.02f, 0});
+    kit.Part(t, "TopBand", kit.Cylinder(0.205f, 0.07f), kRed, {0, 1.86f, 0});
 }
 
 void Crown(GameObject& r) {
     Transform* t = r.transform();
-    Part(t, "CrownRing", Cyl(0.22f, 0.14f), kGold, {0, 1.84f, 0});
+    kit.Part(t, "CrownRing", kit.Cylinder(0.22f, 0.14f), kGold, {0, 1.84f, 0});
     for (int i = 0; i < 6; ++i) {
         const float a = glm::radians(60.0f * static_cast<float>(i));
-        Part(t, "CrownPoint", Cone(0.06f, 0.16f), kGold, {0.2f * std::sin(a), 1.98f, 0.2f * std::cos(a)});
-        Part(t, "CrownGem", Sph(0.035f), i % 2 ? kRed : vec4(0.2f, 0.5f, 1.0f, 1), {0.225f * std::sin(a), 1.84f, 0.225f * std::cos(a)});
+        kit.Part(t, "CrownPoint", kit.Cone(0.06f, 0.16f), kGold, {0.2f * std::sin(a), 1.98f, 0.2f * std::cos(a)});
+        kit.Part(t, "CrownGem", kit.Sphere(0.035f), i % 2 ? kRed : vec4(0.2f, 0.5f, 1.0f, 1), {0.225f * std::sin(a), 1.84f, 0.225f * std::cos(a)});
     }
 }
 
@@ -80,55 +81,55 @@ void Viking(GameObject& r) {
     Transform* t = r.transform();
     const vec4 iron{0.62f, 0.64f, 0.70f, 1};
     const vec4 ivory{0.98f, 0.94f, 0.82f, 1};
-    Part(t, "VikingDome", Sph(0.255f), iron, {0, 1.72f, 0}, {}, {1, 0.82f, 1});
-    Part(t, "VikingBand", Cyl(0.26f, 0.06f), kBrown, {0, 1.69f, 0});
-    Part(t, "VikingHornL", Cone(0.07f, 0.3f), ivory, {-0.3f, 1.88f, 0}, {0, 0, 55});
-    Part(t, "VikingHornR", Cone(0.07f, 0.3f), ivory, {0.3f, 1.88f, 0}, {0, 0, -55});
+    kit.Part(t, "VikingDome", kit.Sphere(0.255f), iron, {0, 1.72f, 0}, {}, {1, 0.82f, 1});
+    kit.Part(t, "VikingBand", kit.Cylinder(0.26f, 0.06f), kBrown, {0, 1.69f, 0});
+    kit.Part(t, "VikingHornL", kit.Cone(0.07f, 0.3f), ivory, {-0.3f, 1.88f, 0}, {0, 0, 55});
+    kit.Part(t, "VikingHornR", kit.Cone(0.07f, 0.3f), ivory, {0.3f, 1.88f, 0}, {0, 0, -55});
 }
 
 void PartyHat(GameObject& r) {
     Transform* t = r.transform();
-    Part(t, "PartyCone", Cone(0.17f, 0.44f), {1.0f, 0.35f, 0.65f, 1}, {0, 2.0f, 0});
-    Part(t, "PartyStripe", Cyl(0.12f, 0.04f), {0.3f, 0.85f, 1.0f, 1}, {0, 1.97f, 0});
-    Part(t, "PartyPom", Sph(0.07f), {1.0f, 0.9f, 0.2f, 1}, {0, 2.23f, 0});
+    kit.Part(t, "PartyCone", kit.Cone(0.17f, 0.44f), {1.0f, 0.35f, 0.65f, 1}, {0, 2.0f, 0});
+    kit.Part(t, "PartyStripe", kit.Cylinder(0.12f, 0.04f), {0.3f, 0.85f, 1.0f, 1}, {0, 1.97f, 0});
+    kit.Part(t, "PartyPom", kit.Sphere(0.07f), {1.0f, 0.9f, 0.2f, 1}, {0, 2.23f, 0});
 }
 
 void ChefHat(GameObject& r) {
     Transform* t = r.transform();
-    Part(t, "ChefBand", Cyl(0.2f, 0.2f), kWhite, {0, 1.88f, 0});
-    Part(t, "ChefPuff", Sph(0.27f), kWhite, {0, 2.04f, 0}, {}, {1, 0.7f, 1});
+    kit.Part(t, "ChefBand", kit.Cylinder(0.2f, 0.2f), kWhite, {0, 1.88f, 0});
+    kit.Part(t, "ChefPuff", kit.Sphere(0.27f), kWhite, {0, 2.04f, 0}, {}, {1, 0.7f, 1});
 }
 
 void GoldenHelmet(GameObject& r) {
     Transform* t = r.transform();
-    Part(t, "HelmDome", Sph(0.265f), kGold, {0, 1.7f, 0}, {}, {1, 0.9f, 1});
-    Part(t, "HelmCrest", Box({0.06f, 0.16f, 0.46f}), kRed, {0, 1.98f, -0.02f});
-    Part(t, "HelmGuard", Box({0.05f, 0.2f, 0.05f}), kGold, {0, 1.62f, 0.25f});
+    kit.Part(t, "HelmDome", kit.Sphere(0.265f), kGold, {0, 1.7f, 0}, {}, {1, 0.9f, 1});
+    kit.Part(t, "HelmCrest", kit.Box({0.06f, 0.16f, 0.46f}), kRed, {0, 1.98f, -0.02f});
+    kit.Part(t, "HelmGuard", kit.Box({0.05f, 0.2f, 0.05f}), kGold, {0, 1.62f, 0.25f});
 }
 
 void WizardHat(GameObject& r) {
     Transform* t = r.transform();
     const vec4 purple{0.42f, 0.25f, 0.78f, 1};
-    Part(t, "WizardBrim", Cyl(0.34f, 0.03f), purple, {0, 1.81f, 0});
-    Part(t, "WizardCone", Cone(0.22f, 0.62f), purple, {0, 2.12f, -0.02f}, {-8, 0, 0});
-    Part(t, "WizardStarA", Sph(0.05f), {1.0f, 0.9f, 0.3f, 1}, {0.09f, 2.02f, 0.16f});
-    Part(t, "WizardStarB", Sph(0.035f), {1.0f, 0.9f, 0.3f, 1}, {-0.08f, 2.18f, 0.1f});
+    kit.Part(t, "WizardBrim", kit.Cylinder(0.34f, 0.03f), purple, {0, 1.81f, 0});
+    kit.Part(t, "WizardCone", kit.Cone(0.22f, 0.62f), purple, {0, 2.12f, -0.02f}, {-8, 0, 0});
+    kit.Part(t, "WizardStarA", kit.Sphere(0.05f), {1.0f, 0.9f, 0.3f, 1}, {0.09f, 2.02f, 0.16f});
+    kit.Part(t, "WizardStarB", kit.Sphere(0.035f), {1.0f, 0.9f, 0.3f, 1}, {-0.08f, 2.18f, 0.1f});
 }
 
 void CowboyHat(GameObject& r) {
     Transform* t = r.transform();
     const vec4 leather{0.62f, 0.40f, 0.22f, 1};
-    Part(t, "CowboyBrim", Cyl(0.4f, 0.03f), leather, {0, 1.8f, 0}, {}, {1.15f, 1, 1});
-    Part(t, "CowboyCrown", Cyl(0.19f, 0.22f), leather, {0, 1.92f, 0}, {}, {1, 1, 1.1f});
-    Part(t, "CowboyBand", Cyl(0.195f, 0.05f), kBlack, {0, 1.85f, 0}, {}, {1, 1, 1.1f});
+    kit.Part(t, "CowboyBrim", kit.Cylinder(0.4f, 0.03f), leather, {0, 1.8f, 0}, {}, {1.15f, 1, 1});
+    kit.Part(t, "CowboyCrown", kit.Cylinder(0.19f, 0.22f), leather, {0, 1.92f, 0}, {}, {1, 1, 1.1f});
+    kit.Part(t, "CowboyBand", kit.Cylinder(0.195f, 0.05f), kBlack, {0, 1.85f, 0}, {}, {1, 1, 1.1f});
 }
 
 void PropellerCap(GameObject& r) {
     Cap(r, {0.95f, 0.3f, 0.25f, 1}, {0.25f, 0.45f, 0.95f, 1});
     Transform* t = r.transform();
-    Part(t, "PropStick", Cyl(0.02f, 0.12f), kBlack, {0, 1.92f, 0});
-    Part(t, "PropBladeA", Box({0.52f, 0.02f, 0.08f}), {1.0f, 0.85f, 0.2f, 1}, {0, 1.98f, 0}, {0, 20, 0});
-    Part(t, "PropBladeB", Box({0.52f, 0.02f, 0.08f}), {0.3f, 0.85f, 0.45f, 1}, {0, 1.985f, 0}, {0, 110, 0});
+    kit.Part(t, "PropStick", kit.Cylinder(0.02f, 0.12f), kBlack, {0, 1.92f, 0});
+    kit.Part(t, "PropBladeA", kit.Box({0.52f, 0.02f, 0.08f}), {1.0f, 0.85f, 0.2f, 1}, {0, 1.98f, 0}, {0, 20, 0});
+    kit.Part(t, "PropBladeB", kit.Box({0.52f, 0.02f, 0.08f}), {0.3f, 0.85f, 0.45f, 1}, {0, 1.985f, 0}, {0, 110, 0});
 }
 
 // ---- outfits: tints of the runner's parts and pieces of their own ----------------------------
@@ -151,17 +152,17 @@ void Farmer(GameObject& r) {
     const vec4 denim{0.25f, 0.42f, 0.72f, 1};
     Outfit(r, {{0.82f, 0.22f, 0.2f, 1}, denim, kBrown, kSkin});
     Transform* t = r.transform();
-    Part(t, "Bib", Box({0.34f, 0.3f, 0.06f}), denim, {0, 1.12f, 0.24f});
-    Part(t, "StrapL", Box({0.06f, 0.36f, 0.04f}), denim, {-0.12f, 1.34f, 0.25f}, {8, 0, 0});
-    Part(t, "StrapR", Box({0.06f, 0.36f, 0.04f}), denim, {0.12f, 1.34f, 0.25f}, {8, 0, 0});
+    kit.Part(t, "Bib", kit.Box({0.34f, 0.3f, 0.06f}), denim, {0, 1.12f, 0.24f});
+    kit.Part(t, "StrapL", kit.Box({0.06f, 0.36f, 0.04f}), denim, {-0.12f, 1.34f, 0.25f}, {8, 0, 0});
+    kit.Part(t, "StrapR", kit.Box({0.06f, 0.36f, 0.04f}), denim, {0.12f, 1.34f, 0.25f}, {8, 0, 0});
 }
 
 void Explorer(GameObject& r) {
     Outfit(r, {{0.78f, 0.68f, 0.46f, 1}, {0.46f, 0.34f, 0.2f, 1}, kBrown, kSkin});
     Transform* t = r.transform();
-    Part(t, "Belt", Cyl(0.275f, 0.07f), kBrown, {0, 0.98f, 0});
-    Part(t, "Satchel", Box({0.12f, 0.2f, 0.22f}), {0.55f, 0.4f, 0.22f, 1}, {0.3f, 0.95f, 0});
-    Part(t, "Compass", Cyl(0.05f, 0.02f), kGold, {0.12f, 1.28f, 0.25f}, {90, 0, 0});
+    kit.Part(t, "Belt", kit.Cylinder(0.275f, 0.07f), kBrown, {0, 0.98f, 0});
+    kit.Part(t, "Satchel", kit.Box({0.12f, 0.2f, 0.22f}), {0.55f, 0.4f, 0.22f, 1}, {0.3f, 0.95f, 0});
+    kit.Part(t, "Compass", kit.Cylinder(0.05f, 0.02f), kGold, {0.12f, 1.28f, 0.25f}, {90, 0, 0});
 }
 
 void Astronaut(GameObject& r) {
@@ -169,20 +170,20 @@ void Astronaut(GameObject& r) {
     auto* look = Outfit(r, {suit, suit, {0.55f, 0.58f, 0.65f, 1}, suit});
     look->hidden.push_back("Backpack");
     Transform* t = r.transform();
-    Part(t, "TankL", Cyl(0.09f, 0.46f), {0.62f, 0.65f, 0.72f, 1}, {-0.1f, 1.18f, -0.32f});
-    Part(t, "TankR", Cyl(0.09f, 0.46f), {0.62f, 0.65f, 0.72f, 1}, {0.1f, 1.18f, -0.32f});
-    Part(t, "ChestPanel", Box({0.2f, 0.14f, 0.05f}), {0.25f, 0.45f, 0.95f, 1}, {0, 1.2f, 0.26f});
-    Part(t, "ChestLight", Sph(0.03f), kRed, {0.06f, 1.22f, 0.29f});
+    kit.Part(t, "TankL", kit.Cylinder(0.09f, 0.46f), {0.62f, 0.65f, 0.72f, 1}, {-0.1f, 1.18f, -0.32f});
+    kit.Part(t, "TankR", kit.Cylinder(0.09f, 0.46f), {0.62f, 0.65f, 0.72f, 1}, {0.1f, 1.18f, -0.32f});
+    kit.Part(t, "ChestPanel", kit.Box({0.2f, 0.14f, 0.05f}), {0.25f, 0.45f, 0.95f, 1}, {0, 1.2f, 0.26f});
+    kit.Part(t, "ChestLight", kit.Sphere(0.03f), kRed, {0.06f, 1.22f, 0.29f});
 }
 
 void Knight(GameObject& r) {
     const vec4 steel{0.72f, 0.74f, 0.80f, 1};
     auto* look = Outfit(r, {steel, {0.35f, 0.36f, 0.42f, 1}, {0.35f, 0.36f, 0.42f, 1}, steel});
     Transform* t = r.transform();
-    Part(t, "Tabard", Box({0.3f, 0.5f, 0.04f}), kRed, {0, 1.05f, 0.27f});
-    Part(t, "Cross", Box({0.06f, 0.22f, 0.02f}), kGold, {0, 1.12f, 0.3f});
-    GameObject* padL = Part(t, "PauldronL", Sph(0.13f), steel, {0, 0, 0}, {}, {1, 0.7f, 1});
-    GameObject* padR = Part(t, "PauldronR", Sph(0.13f), steel, {0, 0, 0}, {}, {1, 0.7f, 1});
+    kit.Part(t, "Tabard", kit.Box({0.3f, 0.5f, 0.04f}), kRed, {0, 1.05f, 0.27f});
+    kit.Part(t, "Cross", kit.Box({0.06f, 0.22f, 0.02f}), kGold, {0, 1.12f, 0.3f});
+    GameObject* padL = kit.Part(t, "PauldronL", kit.Sphere(0.13f), steel, {0, 0, 0}, {}, {1, 0.7f, 1});
+    GameObject* padR = kit.Part(t, "PauldronR", kit.Sphere(0.13f), steel, {0, 0, 0}, {}, {1, 0.7f, 1});
     look->pieces.push_back({"ArmL", padL});
     look->pieces.push_back({"ArmR", padR});
 }
@@ -190,9 +191,9 @@ void Knight(GameObject& r) {
 void Ninja(GameObject& r) {
     Outfit(r, {kBlack, kBlack, kBlack, kBlack});
     Transform* t = r.transform();
-    Part(t, "Sash", Cyl(0.28f, 0.08f), kRed, {0, 0.98f, 0});
-    Part(t, "SashKnot", Box({0.1f, 0.18f, 0.04f}), kRed, {0.1f, 0.88f, 0.27f}, {0, 0, 20});
-    Part(t, "Headband", Cyl(0.24f, 0.05f), kRed, {0, 1.68f, 0});
+    kit.Part(t, "Sash", kit.Cylinder(0.28f, 0.08f), kRed, {0, 0.98f, 0});
+    kit.Part(t, "SashKnot", kit.Box({0.1f, 0.18f, 0.04f}), kRed, {0.1f, 0.88f, 0.27f}, {0, 0, 20});
+    kit.Part(t, "Headband", kit.Cylinder(0.24f, 0.05f), kRed, {0, 1.68f, 0});
 }
 
 void Diver(GameObject& r) {
@@ -200,44 +201,44 @@ void Diver(GameObject& r) {
     auto* look = Outfit(r, {yellow, kBlack, kBlack, kBlack});
     look->hidden.push_back("Backpack");
     Transform* t = r.transform();
-    Part(t, "AirTankL", Cyl(0.1f, 0.5f), yellow, {-0.11f, 1.16f, -0.33f});
-    Part(t, "AirTankR", Cyl(0.1f, 0.5f), yellow, {0.11f, 1.16f, -0.33f});
-    Part(t, "Hose", Cyl(0.025f, 0.4f), kBlack, {0.2f, 1.42f, -0.1f}, {60, 0, 0});
+    kit.Part(t, "AirTankL", kit.Cylinder(0.1f, 0.5f), yellow, {-0.11f, 1.16f, -0.33f});
+    kit.Part(t, "AirTankR", kit.Cylinder(0.1f, 0.5f), yellow, {0.11f, 1.16f, -0.33f});
+    kit.Part(t, "Hose", kit.Cylinder(0.025f, 0.4f), kBlack, {0.2f, 1.42f, -0.1f}, {60, 0, 0});
 }
 
 void King(GameObject& r) {
     const vec4 purple{0.48f, 0.18f, 0.62f, 1};
     Outfit(r, {purple, kGold, kBrown, kSkin});
     Transform* t = r.transform();
-    Part(t, "Cape", Box({0.62f, 1.0f, 0.04f}), kRed, {0, 1.0f, -0.36f}, {-8, 0, 0});
-    Part(t, "Collar", Cyl(0.3f, 0.09f), kWhite, {0, 1.45f, 0});
-    Part(t, "RoyalBelt", Cyl(0.275f, 0.07f), kGold, {0, 0.98f, 0});
+    kit.Part(t, "Cape", kit.Box({0.62f, 1.0f, 0.04f}), kRed, {0, 1.0f, -0.36f}, {-8, 0, 0});
+    kit.Part(t, "Collar", kit.Cylinder(0.3f, 0.09f), kWhite, {0, 1.45f, 0});
+    kit.Part(t, "RoyalBelt", kit.Cylinder(0.275f, 0.07f), kGold, {0, 0.98f, 0});
 }
 
 void Doctor(GameObject& r) {
     Outfit(r, {kWhite, {0.55f, 0.75f, 0.9f, 1}, kWhite, kSkin});
     Transform* t = r.transform();
-    Part(t, "CoatTail", Box({0.58f, 0.36f, 0.5f}), kWhite, {0, 0.82f, 0}, {}, {1, 1, 1});
-    Part(t, "Stethoscope", Cyl(0.03f, 0.3f), {0.3f, 0.32f, 0.38f, 1}, {0.1f, 1.25f, 0.26f}, {0, 0, 15});
-    Part(t, "Pocket", Box({0.1f, 0.08f, 0.02f}), {0.2f, 0.5f, 0.9f, 1}, {-0.12f, 1.28f, 0.27f});
+    kit.Part(t, "CoatTail", kit.Box({0.58f, 0.36f, 0.5f}), kWhite, {0, 0.82f, 0}, {}, {1, 1, 1});
+    kit.Part(t, "Stethoscope", kit.Cylinder(0.03f, 0.3f), {0.3f, 0.32f, 0.38f, 1}, {0.1f, 1.25f, 0.26f}, {0, 0, 15});
+    kit.Part(t, "Pocket", kit.Box({0.1f, 0.08f, 0.02f}), {0.2f, 0.5f, 0.9f, 1}, {-0.12f, 1.28f, 0.27f});
 }
 
 void Pirate(GameObject& r) {
     Outfit(r, {kWhite, {0.32f, 0.22f, 0.14f, 1}, kBlack, kSkin});
     Transform* t = r.transform();
-    Part(t, "VestL", Box({0.14f, 0.46f, 0.05f}), kBlack, {-0.15f, 1.16f, 0.25f});
-    Part(t, "VestR", Box({0.14f, 0.46f, 0.05f}), kBlack, {0.15f, 1.16f, 0.25f});
-    Part(t, "PirateSash", Cyl(0.28f, 0.1f), kRed, {0, 0.96f, 0});
-    Part(t, "Buckle", Box({0.1f, 0.08f, 0.03f}), kGold, {0, 0.96f, 0.28f});
+    kit.Part(t, "VestL", kit.Box({0.14f, 0.46f, 0.05f}), kBlack, {-0.15f, 1.16f, 0.25f});
+    kit.Part(t, "VestR", kit.Box({0.14f, 0.46f, 0.05f}), kBlack, {0.15f, 1.16f, 0.25f});
+    kit.Part(t, "PirateSash", kit.Cylinder(0.28f, 0.1f), kRed, {0, 0.96f, 0});
+    kit.Part(t, "Buckle", kit.Box({0.1f, 0.08f, 0.03f}), kGold, {0, 0.96f, 0.28f});
 }
 
 void Superhero(GameObject& r) {
     const vec4 blue{0.18f, 0.36f, 0.9f, 1};
     Outfit(r, {blue, kRed, kRed, blue});
     Transform* t = r.transform();
-    Part(t, "HeroCape", Box({0.6f, 1.05f, 0.04f}), kRed, {0, 1.0f, -0.36f}, {-10, 0, 0});
-    Part(t, "Emblem", Box({0.18f, 0.16f, 0.04f}), {1.0f, 0.85f, 0.15f, 1}, {0, 1.24f, 0.27f}, {0, 0, 45});
-    Part(t, "HeroBelt", Cyl(0.275f, 0.06f), {1.0f, 0.85f, 0.15f, 1}, {0, 0.98f, 0});
+    kit.Part(t, "HeroCape", kit.Box({0.6f, 1.05f, 0.04f}), kRed, {0, 1.0f, -0.36f}, {-10, 0, 0});
+    kit.Part(t, "Emblem", kit.Box({0.18f, 0.16f, 0.04f}), {1.0f, 0.85f, 0.15f, 1}, {0, 1.24f, 0.27f}, {0, 0, 45});
+    kit.Part(t, "HeroBelt", kit.Cylinder(0.275f, 0.06f), {1.0f, 0.85f, 0.15f, 1}, {0, 0.98f, 0});
 }
 
 // ---- effects: trails left in the world, auras carried around the body --------------------------

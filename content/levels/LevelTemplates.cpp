@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/core/Finisher.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/EnviroGenerator.h"
 #include "game/level/Environment.h"
 #include "game/level/LevelGenerationManager.h"

@@ -11,7 +11,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/EnviroGenerator.h"
 #include "game/level/Environment.h"
 #include "game/level/LevelGenerationManager.h"

@@ -191,11 +191,19 @@ engine::MaterialPtr LitMaterial(std::string name, const glm::vec4& color) {
     return m;
 }
 
+engine::MaterialPtr UnlitMaterial(const char* shader, std::string name, const glm::vec4& color) {
+    auto m = std::make_shared<engine::Material>(shader, std::move(name));
+    m->SetColor("_Color", color);
+    return m;
+}
+
 engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
-                            engine::MaterialPtr material, const glm::vec3& localPosition, const glm::vec3& localEuler) {
+                            engine::MaterialPtr material, const glm::vec3& localPosition, const glm::vec3& localEuler,
+                            const glm::vec3& localScale) {
     engine::GameObject* go = engine::GameObject::Create(std::move(name), parent);
     go->transform()->SetLocalPosition(localPosition);
     go->transform()->SetLocalEulerAngles(localEuler);
+    if (localScale != glm::vec3(1.0f)) go->transform()->SetLocalScale(localScale);
     go->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
     return go;
@@ -256,6 +264,38 @@ engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& 
     engine::MaterialPtr& m = cache[{name, color.r, color.g, color.b, color.a}];
     if (!m) m = LitMaterial(name, color);
     return m;
+}
+
+std::shared_ptr<engine::Mesh> ModelKit::Mesh(Shape shape, float a, float b, float c) const {
+    const Detail d = m_detail && shape != Shape::Box ? m_detail(shape, a, b) : Detail{};
+    return SharedMesh(shape, a, b, c, d.segments, d.rings);
+}
+
+std::shared_ptr<engine::Mesh> ModelKit::Box(float x, float y, float z) const { return Mesh(Shape::Box, x, y, z); }
+std::shared_ptr<engine::Mesh> ModelKit::Sphere(float radius) const { return Mesh(Shape::Sphere, radius, 0.0f, 0.0f); }
+std::shared_ptr<engine::Mesh> ModelKit::Capsule(float radius, float height) const {
+    return Mesh(Shape::Capsule, radius, height, 0.0f);
+}
+std::shared_ptr<engine::Mesh> ModelKit::Cylinder(float radius, float height) const {
+    return Mesh(Shape::Cylinder, radius, height, 0.0f);
+}
+std::shared_ptr<engine::Mesh> ModelKit::Cone(float radius, float height) const { return Mesh(Shape::Cone, radius, height, 0.0f); }
+
+engine::MaterialPtr ModelKit::Flat(const glm::vec4& color, std::string_view part) const {
+    return SharedLitMaterial(m_naming == Naming::PerPart ? m_materialName + std::string(part) : m_materialName, color);
+}
+
+engine::GameObject* ModelKit::Part(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
+                                   engine::MaterialPtr material, const glm::vec3& localPosition,
+                                   const glm::vec3& localEuler, const glm::vec3& localScale) const {
+    return AddPart(parent, std::move(name), std::move(mesh), std::move(material), localPosition, localEuler, localScale);
+}
+
+engine::GameObject* ModelKit::Part(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
+                                   const glm::vec4& color, const glm::vec3& localPosition, const glm::vec3& localEuler,
+                                   const glm::vec3& localScale) const {
+    engine::MaterialPtr material = Flat(color, name);
+    return AddPart(parent, std::move(name), std::move(mesh), std::move(material), localPosition, localEuler, localScale);
 }
 
 }  // namespace Quillo::Content::Primitives

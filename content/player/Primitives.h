@@ -1,9 +1,10 @@
 #pragma once
-// Meshes for models built from primitives, and the two helpers every such model needs: a flat lit
-// material and a mesh part placed under a parent. Every mesh is centred on its origin with its long
+// Meshes for models built from primitives, the helpers every such model needs (a flat lit or an
+// unlit material, a mesh part placed under a parent) and the kit a family of models builds with. Every mesh is centred on its origin with its long
 // axis along +Y, carries normals and uvs, and has clockwise front faces like the rest of the engine.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -39,10 +40,56 @@ engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& 
 
 // The stylised lit shader with a main colour and a darker shadow colour derived from it.
 engine::MaterialPtr LitMaterial(std::string name, const glm::vec4& color);
-// A child object drawing `mesh` with `material`, at a local position and Euler rotation (degrees).
+// A material of `shader` (unlit, additive...) whose "_Color" is `color`.
+engine::MaterialPtr UnlitMaterial(const char* shader, std::string name, const glm::vec4& color);
+// A child object drawing `mesh` with `material`, at a local position, Euler rotation (degrees) and scale.
 engine::GameObject* AddPart(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
                             engine::MaterialPtr material, const glm::vec3& localPosition,
-                            const glm::vec3& localEuler = glm::vec3(0.0f));
+                            const glm::vec3& localEuler = glm::vec3(0.0f), const glm::vec3& localScale = glm::vec3(1.0f));
+
+// Segments around, and rings for spheres and capsule caps, that a family of models gives a shape of
+// sizes a, b (0 keeps the shape's default).
+struct Detail {
+    int segments = 0;
+    int rings = 0;
+};
+using DetailRule = Detail (*)(Shape shape, float a, float b);
+
+// What one family of models (the animals, the traps, the items) builds its parts with: shared
+// meshes at the family's detail, one flat material per colour named after the family (or after the
+// family and each part), and parts placed under a parent.
+class ModelKit {
+public:
+    enum class Naming { Family, PerPart };
+    explicit ModelKit(std::string materialName, DetailRule detail = nullptr, Naming naming = Naming::Family)
+        : m_materialName(std::move(materialName)), m_detail(detail), m_naming(naming) {}
+
+    std::shared_ptr<engine::Mesh> Box(float x, float y, float z) const;
+    std::shared_ptr<engine::Mesh> Box(const glm::vec3& size) const { return Box(size.x, size.y, size.z); }
+    std::shared_ptr<engine::Mesh> Sphere(float radius) const;
+    std::shared_ptr<engine::Mesh> Capsule(float radius, float height) const;
+    std::shared_ptr<engine::Mesh> Cylinder(float radius, float height) const;
+    std::shared_ptr<engine::Mesh> Cone(float radius, float height) const;
+    // The family's flat material of this colour (for the part named `part` when named per part).
+    engine::MaterialPtr Flat(const glm::vec4& color, std::string_view part = {}) const;
+
+    engine::GameObject* Part(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
+                             engine::MaterialPtr material, const glm::vec3& localPosition,
+                             const glm::vec3& localEuler = glm::vec3(0.0f),
+                             const glm::vec3& localScale = glm::vec3(1.0f)) const;
+    // A part in the family's flat material of `color`.
+    engine::GameObject* Part(engine::Transform* parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
+                             const glm::vec4& color, const glm::vec3& localPosition,
+                             const glm::vec3& localEuler = glm::vec3(0.0f),
+                             const glm::vec3& localScale = glm::vec3(1.0f)) const;
+
+private:
+    std::shared_ptr<engine::Mesh> Mesh(Shape shape, float a, float b, float c) const;
+
+    std::string m_materialName;
+    DetailRule m_detail;
+    Naming m_naming;
+};
 
 // Merges a finished model's plain parts (objects holding only a mesh, no children) into one mesh
 // drawn once, so a model costs a draw or two instead of dozens. Each part follows its parent, which

@@ -45,7 +45,7 @@
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/InformationPopup.h"
 #include "game/ui/LaunchGameFade.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "game/ui/MenuNavigation.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"

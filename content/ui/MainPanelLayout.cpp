@@ -17,7 +17,7 @@
 #include "game/screens/MainPanel.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PushButton.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::Content {
 

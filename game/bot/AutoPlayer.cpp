@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/player/AnimalStackManager.h"
 #include "game/player/InputManager.h"
@@ -27,7 +27,7 @@ using GameState = GameManager::GameState;
 
 // The current level's runner is on its way (the run has started).
 bool RunnerPlaying(const GameManager& gm) {
-    const RunnerLevel* level = gm.level();
+    const RunnerLevel* level = RunnerLevel::Of(gm);
     const PlayerController* runner = level ? level->player() : nullptr;
     return runner && runner->playing() && gm.gameState() == GameState::InGame;
 }
@@ -83,7 +83,8 @@ void AutoPlayer::OnLevelEnd(bool isWin) {
     }
     run.end = isWin ? "finish" : "hit";
     const GameManager* gm = GameManager::Instance();
-    if (const PlayerController* runner = gm && gm->level() ? gm->level()->player() : nullptr) {
+    const RunnerLevel* level = gm ? RunnerLevel::Of(*gm) : nullptr;
+    if (const PlayerController* runner = level ? level->player() : nullptr) {
         run.distance = runner->splineDist();
         const auto* stack = runner->GetComponent<AnimalStackManager>();
         if (!isWin && stack && stack->m_hasLost) {
@@ -177,7 +178,7 @@ void AutoPlayer::Update() {
 void AutoPlayer::LateUpdate() {
     engine::ProfileScope profile(engine::ProfileSection::Bot);
     const GameManager* gm = GameManager::Instance();
-    RunnerLevel* level = gm ? gm->level() : nullptr;
+    RunnerLevel* level = gm ? RunnerLevel::Of(*gm) : nullptr;
     PlayerController* runner = level ? level->player() : nullptr;
     const LevelGenerationManager* track = level ? level->levelGenerationManager.get() : nullptr;
     // The track is looked over as soon as it is built, so the movers have been watched for a while

@@ -11,7 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/elements/AGameplayElement.h"
 #include "game/elements/Collectible.h"
 #include "game/elements/CollectibleKey.h"

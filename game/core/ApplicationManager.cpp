@@ -84,10 +84,6 @@ void ApplicationManager::SaveGameDatas() { m_timeBeforeSave = 1.0f; }
 
 // ---- scenes, quit, sound ---------------------------------------------------------------------
 
-void ApplicationManager::LoadScene(Scene::ASceneManager::Scene scene) {
-    LoadScene(std::string(Scene::ASceneManager::SceneName(scene)));
-}
-
 void ApplicationManager::LoadScene(const std::string& name) {
     SaveGameDatas();
     engine::World::Get().LoadScene(name, true);
@@ -119,7 +115,6 @@ int ApplicationManager::DayOfYear(std::uint32_t timestamp) {
 
 void ApplicationManager::ResetStatics() {
     s_singleton.reset();
-    s_currentSceneManager.reset();
     canTakeOfflineEarning = true;
     oeNeedToBeClaimed = false;
     s_timeSinceLastAppQuit = TimeSpan(0);
@@ -145,7 +140,6 @@ void ApplicationManager::Awake() {
     s_singleton = this;
     gameObject()->DontDestroyOnLoad();
     subscriptions += engine::World::Get().sceneLoaded.Subscribe([](engine::Scene*) {});
-    subscriptions += Scene::ASceneManager::onSceneReady.Subscribe([] {});
     CheckCulture();
     // The authored configuration is only ever read here (there is no authoring editor at run time),
     // so remote values cannot write back into it and no private copy is needed.

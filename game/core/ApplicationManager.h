@@ -9,7 +9,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/ASceneManager.h"
 
 namespace engine {
 struct CultureInfo;
@@ -41,8 +40,6 @@ public:
     static GameDatas* datas();
     static GameConfig* config();
     static GameAssets* assets();
-    static Scene::ASceneManager* currentSceneManager() { return s_currentSceneManager.get(); }
-    static void SetCurrentSceneManager(Scene::ASceneManager* manager) { s_currentSceneManager = manager; }
     static std::string applicationVersion();
     static std::string currentScene();
     static bool networkReachable();
@@ -74,7 +71,6 @@ public:
     static void AddHardCurrency(std::uint64_t value);
     static void RemoveHardCurrency(std::uint64_t value);
     static void SaveGameDatas();
-    static void LoadScene(Scene::ASceneManager::Scene scene);
     static void LoadScene(const std::string& name);
     static void Quit();
     static void MuteSound();
@@ -105,7 +101,6 @@ private:
     engine::Routine RewardedVideoAvailabilityPoll();
 
     static inline engine::Ref<ApplicationManager> s_singleton;
-    static inline engine::Ref<Scene::ASceneManager> s_currentSceneManager;
     static inline TimeSpan s_timeSinceLastAppQuit{0};
     static inline TimeSpan s_timeSinceFirstLaunch{0};
     static inline bool s_utcInitialized = false;

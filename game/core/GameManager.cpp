@@ -13,7 +13,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
-#include "game/core/RunnerLevel.h"
+#include "game/core/Level.h"
 
 namespace Quillo {
 
@@ -36,7 +36,7 @@ void GameManager::SetGameState(GameState state) {
     OnStateEnter.Raise(state);
 }
 
-RunnerLevel* GameManager::level() const { return dynamic_cast<RunnerLevel*>(m_currentLevel.get()); }
+IRunner* GameManager::runner() const { return m_currentLevel ? m_currentLevel->runner() : nullptr; }
 
 void GameManager::SetTargetLevelAndLoadLevel() {
     const GameAssets* assets = ApplicationManager::assets();

@@ -13,8 +13,8 @@ class VirtualCamera;
 
 namespace Quillo {
 
+class IRunner;
 class Level;
-class RunnerLevel;
 class GameDatas;
 
 class GameManager : public Singleton<GameManager> {
@@ -31,7 +31,8 @@ public:
     GameState gameState() const { return m_gameState; }
     void SetGameState(GameState state);
     int currentLevelIndex() const { return m_currentLevelIndex; }
-    RunnerLevel* level() const;
+    // The current level's runner; null between levels and in levels without one.
+    IRunner* runner() const;
     Level* currentLevel() const { return m_currentLevel.get(); }
     bool inLoading() const { return m_inLoading; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/core/IRunner.h"
 
 namespace engine {
 class VirtualCamera;
@@ -17,6 +18,9 @@ class Finisher;
 
 class Level : public engine::Component {
 public:
+    // The run reached the finisher stretch (the fever gauge and the HUD end their run displays).
+    static inline engine::Event<> onReachFinisher;
+
     engine::Ref<engine::VirtualCamera> m_startVirtualCamera;
     engine::Ref<engine::VirtualCamera> m_levelVirtualCamera;
     std::vector<engine::Ref<engine::VirtualCamera>> captureLevelVCameras;
@@ -44,6 +48,8 @@ public:
     virtual void OnLevelEnd(bool isWin);
     // False for a level that cannot be run at all (no track to run on): the game skips it.
     virtual bool playable() const { return true; }
+    // The level's runner, if it has one.
+    virtual IRunner* runner() const { return nullptr; }
 
     // The tower's weight steps the run camera's framing distance (called by the animal stack).
     void UpdateCameraDistance(bool up, float weight);

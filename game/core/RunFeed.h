@@ -1,14 +1,11 @@
 #pragma once
 // What feeds the run's heads-up displays, decided in one place: a coin picked up counts run currency
 // (the amount the level adds), an animal joining the tower during the run and a wall broken are each
-// one versus point and one step on the fever gauge, and the progress bar follows the
-// runner's distance along the track up to the finisher. The game panel subscribes to the events and
-// polls Progression each frame.
+// one versus point and one step on the fever gauge. The game panel subscribes to the events (and
+// polls the level's progression each frame).
 #include "engine/core/Event.h"
 
 namespace Quillo {
-
-class RunnerLevel;
 
 class RunFeed {
 public:
@@ -16,6 +13,9 @@ public:
     static inline engine::Event<int> onCurrencyGain;
     // One fever gain.
     static inline engine::Event<> onFeverGain;
+    // The fever started (true) or ended (false): the fever gauge times it and raises it, the runner's
+    // look follows.
+    static inline engine::Event<bool> OnFeverStatusChangeAction;
     // One versus point for the player.
     static inline engine::Event<> onPlayerScore;
 
@@ -24,9 +24,6 @@ public:
         onPlayerScore.Raise();
         onFeverGain.Raise();
     }
-
-    // 0 at the start line, 1 where the finisher begins; 0 without a level or a track.
-    static float Progression(const RunnerLevel& level);
 };
 
 }  // namespace Quillo

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/JsonRead.h"
-#include "game/level/EnviroGeneratorSettings.h"
+#include "game/core/EnviroGeneratorSettings.h"
 
 namespace Quillo {
 

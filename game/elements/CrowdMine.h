@@ -6,8 +6,6 @@
 #include "engine/core/Object.h"
 #include "game/elements/AGameplayElement.h"
 
-class Character;
-
 namespace engine {
 class Collider;
 class GameObject;
@@ -24,8 +22,8 @@ public:
     engine::Ref<engine::GameObject> m_model;
     engine::Ref<engine::ParticleSystem> m_particles;
 
-    // Kept for the crowd mode; nothing fills it yet.
-    std::vector<engine::Ref<::Character>> m_inTrigger;
+    // The characters in its trigger, by object: kept for the crowd mode; nothing fills it yet.
+    std::vector<engine::Ref<engine::GameObject>> m_inTrigger;
 
     float explosionRange() const { return m_explosionRange; }
 

@@ -3,8 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
-#include "game/player/PlayerController.h"
+#include "game/core/IRunner.h"
 
 namespace Quillo {
 
@@ -12,8 +11,7 @@ void DeathZone::OnTriggerEnter(engine::Collider* other) {
     if (!other || !isInteractable || !other->gameObject()->CompareTag("Player")) return;
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->gameState() != GameManager::GameState::InGame) return;
-    RunnerLevel* level = gm->level();
-    if (PlayerController* runner = level ? level->player() : nullptr) runner->Kill(false);
+    if (IRunner* runner = gm->runner()) runner->Kill(false);
 }
 
 }  // namespace Quillo

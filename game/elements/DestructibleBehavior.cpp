@@ -16,10 +16,8 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunFeed.h"
-#include "game/core/RunnerLevel.h"
-#include "game/player/AnimalStackManager.h"
-#include "game/player/AnimalStackPart.h"
-#include "game/player/PlayerController.h"
+#include "game/core/IRunner.h"
+#include "game/elements/ITower.h"
 #include "game/helpers/MathHelper.h"
 
 namespace Quillo {
@@ -31,14 +29,14 @@ const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 constexpr float kFragmentLife = 2.0f;
 
 // The tower an animal collider belongs to: the one it was added to, else the playing runner's.
-AnimalStackManager* TowerOf(const engine::Collider& other) {
-    if (const AnimalStackPart* part = other.gameObject()->GetComponentInParent<AnimalStackPart>()) {
-        if (AnimalStackManager* stack = part->stackManager.get()) return stack;
+ITower* TowerOf(const engine::Collider& other) {
+    if (const ITowerMember* part = other.gameObject()->GetComponentInParent<ITowerMember>()) {
+        if (ITower* stack = part->tower()) return stack;
     }
     const GameManager* gm = GameManager::Instance();
-    const RunnerLevel* level = gm ? gm->level() : nullptr;
-    const PlayerController* runner = level ? level->player() : nullptr;
-    return runner ? runner->GetComponent<AnimalStackManager>() : nullptr;
+    const IRunner* runner = gm ? gm->runner() : nullptr;
+    const engine::Transform* root = runner ? runner->root() : nullptr;
+    return root ? root->gameObject()->GetComponent<ITower>() : nullptr;
 }
 
 }  // namespace
@@ -64,22 +62,22 @@ void DestructibleBehavior::Start() {
 
 void DestructibleBehavior::OnTriggerEnter(engine::Collider* other) {
     if (!other || m_destroyed || other->gameObject()->layer() != engine::Layers::NameToLayer("StackPart")) return;
-    AnimalStackManager* stack = TowerOf(*other);
+    ITower* stack = TowerOf(*other);
     if (!stack) {
         engine::Log::Error("DestructibleBehavior - " + other->gameObject()->name() + " belongs to no tower");
         return;
     }
     // Every collider of every animal reaches the wall, most of them in the same step: a tower
     // that has already fallen does not fall again.
-    if (stack->m_hasLost) return;
-    if (stack->currentTowerWeight >= m_requiredTowerWeight) {
+    if (stack->hasLost()) return;
+    if (stack->towerWeight() >= m_requiredTowerWeight) {
         Destruction();
     } else {
         TooLight(*stack);
     }
 }
 
-void DestructibleBehavior::TooLight(AnimalStackManager& stack) {
+void DestructibleBehavior::TooLight(ITower& stack) {
     if (const GameAssets* a = assets(); a && a->metalHitParticle) {
         engine::Instantiate(a->metalHitParticle, transform()->position() + glm::vec3(0.0f, -1.0f, 0.0f), kNoRotation);
     }

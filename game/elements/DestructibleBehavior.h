@@ -15,7 +15,7 @@ class TextMesh;
 
 namespace Quillo {
 
-class AnimalStackManager;
+class ITower;
 class GameAssets;
 
 class DestructibleBehavior : public engine::Component {
@@ -38,7 +38,7 @@ public:
 
 private:
     void Destruction();
-    void TooLight(AnimalStackManager& stack);
+    void TooLight(ITower& stack);
     GameAssets* assets() const;
 
     bool m_destroyed = false;

@@ -6,15 +6,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
-#include "game/player/PlayerController.h"
+#include "game/core/IRunner.h"
 
 namespace Quillo {
 
 void ObjectGoToPlayer::Update() {
     const GameManager* gm = GameManager::Instance();
-    const RunnerLevel* level = gm ? gm->level() : nullptr;
-    const PlayerController* runner = level ? level->player() : nullptr;
+    const IRunner* runner = gm ? gm->runner() : nullptr;
     const engine::Transform* body = runner ? runner->body() : nullptr;
     if (!body) return;
     engine::Transform* t = transform();

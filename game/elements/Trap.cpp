@@ -3,8 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
-#include "game/player/PlayerController.h"
+#include "game/core/IRunner.h"
 
 namespace Quillo {
 
@@ -31,16 +30,15 @@ void Trap::ConfigureFake(const GamePlayElementInfo& element, BezierSpline& splin
     Place(element, spline);
 }
 
-PlayerController* Trap::Runner() {
-    GameManager* gm = GameManager::Instance();
-    RunnerLevel* level = gm ? gm->level() : nullptr;
-    return level ? level->player() : nullptr;
+IRunner* Trap::Runner() {
+    const GameManager* gm = GameManager::Instance();
+    return gm ? gm->runner() : nullptr;
 }
 
 engine::Routine Trap::ActivationRoutine() {
     // Until a level has a runner there is nobody to come near.
     for (;;) {
-        const PlayerController* runner = Runner();
+        const IRunner* runner = Runner();
         if (runner && runner->splineDist() >= m_positionZ - m_activationDistance) break;
         co_await engine::NextFrame();
     }
@@ -53,7 +51,7 @@ void Trap::OnTriggerEnter(engine::Collider* other) {
     if (!other || !isInteractable || !other->gameObject()->CompareTag("Player")) return;
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->gameState() != GameManager::GameState::InGame) return;
-    if (PlayerController* runner = Runner()) runner->OnHitObstacle();
+    if (IRunner* runner = Runner()) runner->OnHitObstacle();
 }
 
 }  // namespace Quillo

@@ -17,7 +17,7 @@ class GameObject;
 
 namespace Quillo {
 
-class PlayerController;
+class IRunner;
 
 class Trap final : public AGameplayElement {
 public:
@@ -63,7 +63,7 @@ public:
 private:
     void Place(const GamePlayElementInfo& element, BezierSpline& spline);
     engine::Routine ActivationRoutine();
-    static PlayerController* Runner();
+    static IRunner* Runner();
 
     engine::RoutineHandle m_activation;
     bool m_activated = false;

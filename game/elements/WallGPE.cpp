@@ -8,8 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
-#include "game/player/PlayerController.h"
+#include "game/core/IRunner.h"
 #include "game/presentation/FXManager.h"
 
 namespace Quillo {
@@ -28,9 +27,9 @@ glm::vec3 InsideUnitSphere() {
 // The runner's axes, or the wall's own when no runner is playing.
 const engine::Transform& EjectFrame(const engine::Transform& fallback) {
     const GameManager* gm = GameManager::Instance();
-    const RunnerLevel* level = gm ? gm->level() : nullptr;
-    const PlayerController* runner = level ? level->player() : nullptr;
-    return runner ? *runner->transform() : fallback;
+    const IRunner* runner = gm ? gm->runner() : nullptr;
+    const engine::Transform* root = runner ? runner->root() : nullptr;
+    return root ? *root : fallback;
 }
 
 }  // namespace

@@ -20,13 +20,13 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "game/core/EnviroGeneratorSettings.h"
 
 class BezierSpline;
 
 namespace Quillo {
 
 class EnviroElement;
-class EnviroGeneratorSettings;
 class Environment;
 class GameAssets;
 class GameConfig;
@@ -35,7 +35,7 @@ class RunnerLevel;
 
 class EnviroGenerator : public engine::Component {
 public:
-    enum class RotationMode : std::int32_t { None = 0, AlignWithSpline = 1, Random = 2 };
+    using RotationMode = EnviroGeneratorSettings::RotationMode;
 
     // Candidates drawn per slot side before the side is left empty.
     static constexpr int kCandidatesPerSlot = 20;

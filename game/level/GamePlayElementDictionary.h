@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 
 namespace Quillo {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 
 namespace Quillo::LevelBounds {
 

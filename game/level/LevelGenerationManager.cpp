@@ -16,7 +16,7 @@
 #include "game/core/Level.h"
 #include "game/core/Finisher.h"
 #include "game/elements/AGameplayElement.h"
-#include "game/level/ITrackRunner.h"
+#include "game/track/ITrackRunner.h"
 #include "game/level/LevelBounds.h"
 #include "game/track/BezierSpline.h"
 #include "game/track/BorderWall.h"

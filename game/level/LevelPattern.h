@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 
 namespace engine::io {
 class JsonReader;

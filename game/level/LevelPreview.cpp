@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/track/BezierSpline.h"
 

@@ -17,10 +17,10 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/RewardLog.h"
-#include "game/screens/HomeTransition.h"
+#include "game/ui/HomeTransition.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/UIParticleEffect.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::Scene::MainScene::UI {
 

@@ -20,10 +20,10 @@
 #include "game/meta/ChestBehaviour.h"
 #include "game/meta/ChestIntroKey.h"
 #include "game/meta/ItemUnlockPopup.h"
-#include "game/screens/HomeTransition.h"
+#include "game/ui/HomeTransition.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/PushButton.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::Scene::MainScene::UI {
 

@@ -13,7 +13,7 @@
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/UIParticleEffect.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::Scene::MainScene::UI {
 

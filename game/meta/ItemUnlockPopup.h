@@ -29,8 +29,6 @@ class UIParticleEffect;
 
 namespace Quillo::Scene::MainScene::UI {
 
-class MainSceneUIManager;
-
 class ItemUnlockPopup : public ::Quillo::UI::AUIPopup {
 public:
     static constexpr std::size_t kClaimTypeCount = 6;

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/PushButton.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::Scene::MainScene::UI {
 

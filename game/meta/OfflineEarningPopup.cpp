@@ -4,7 +4,6 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/ApplicationManager.h"
-#include "game/core/MainSceneManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/ui/AUIManager.h"
 #include "game/helpers/MathHelper.h"
@@ -53,9 +52,7 @@ void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent adEvent) {
             if (m_hasCollectCoins) return;  // paid already: a late result pays nothing more
             m_hasCollectCoins = true;
             m_rewardedVideoRewarded = true;
-            if (auto* scene = manager ? dynamic_cast<MainSceneManager*>(manager->sceneManager()) : nullptr) {
-                scene->SetRewardedShown(true);
-            }
+            onRewardedVideoShown.Raise();
             // Twice the gain, kept inside the balance's range.
             const std::uint64_t doubled =
                 m_coinGain > std::numeric_limits<std::uint64_t>::max() / 2 ? std::numeric_limits<std::uint64_t>::max() : 2 * m_coinGain;

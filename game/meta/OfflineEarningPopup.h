@@ -3,6 +3,7 @@
 // dismissed without collecting, and it pays once.
 #include <cstdint>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/core/RewardedVideoEvent.h"
 #include "game/ui/AClosablePopup.h"
@@ -15,6 +16,9 @@ namespace Quillo::Scene::MainScene::UI {
 
 class OfflineEarningPopup : public ::Quillo::UI::AClosablePopup {
 public:
+    // Its rewarded video paid out (the main scene manager remembers a video was shown).
+    static inline engine::OwnedEvent<OfflineEarningPopup> onRewardedVideoShown;
+
     // Authored.
     engine::Ref<engine::ui::Text> m_coinGainText;
     engine::Ref<::Quillo::UI::PushButton> m_collectCoinsButton;

@@ -15,7 +15,6 @@
 #include "game/core/GameDatas.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/core/ThemeProfile.h"
-#include "game/screens/MainPanel.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/PushButton.h"
 
@@ -125,11 +124,7 @@ void SettingsPopup::SetName(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first != std::string::npos) {
         const std::string upper = ToUpper(text.substr(first, text.find_last_not_of(' ') - first + 1));
-        if (upper != datas->playerName() && datas->SetPlayerName(upper)) {
-            if (auto* manager = UIManager()) {
-                if (auto* main = manager->GetPanel<MainPanel>()) main->UpdatePlayerInfos();
-            }
-        }
+        if (upper != datas->playerName() && datas->SetPlayerName(upper)) onPlayerNameChange.Raise();
     }
     if (engine::ui::InputField* field = m_inputNameField.get()) {
         m_rewriting = true;

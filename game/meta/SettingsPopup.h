@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tween.h"
@@ -22,6 +23,9 @@ namespace Quillo::Scene::MainScene::UI {
 
 class SettingsPopup : public ::Quillo::UI::AClosablePopup {
 public:
+    // A new name was kept (the home screen shows it).
+    static inline engine::OwnedEvent<SettingsPopup> onPlayerNameChange;
+
     // Authored.
     engine::Ref<::Quillo::UI::PushButton> m_vibrationBtn;
     engine::Ref<engine::ui::Text> m_vibrationText;

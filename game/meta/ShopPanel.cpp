@@ -21,7 +21,6 @@
 #include "game/meta/ShopTabBtn.h"
 #include "game/meta/SkinBtn.h"
 #include "game/player/SlideArea.h"
-#include "game/screens/MainPanel.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/PushButton.h"
@@ -192,7 +191,10 @@ void ShopPanel::OnHideFinished() {
 // ---- buttons ----------------------------------------------------------------------------------
 
 void ShopPanel::OnClickHomeBtn() {
-    if (auto* manager = UIManager()) manager->OpenPanel<MainPanel>(0, false, true, false, false, true);
+    // Home is the root panel, which the home screen makes itself.
+    if (auto* manager = UIManager(); manager && manager->rootPanel()) {
+        manager->OpenPanel(manager->rootPanel(), 0, false, true, false, false, true);
+    }
 }
 
 void ShopPanel::OnClickTabBtn(int tabIndex) {

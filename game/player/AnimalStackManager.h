@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/elements/ITower.h"
 #include "game/player/AnimalKind.h"
 
 class Character;
@@ -22,7 +23,7 @@ namespace Quillo {
 class AnimalStackPart;
 class PlayerController;
 
-class AnimalStackManager : public engine::Component {
+class AnimalStackManager : public engine::Component, public ITower {
 public:
     // Follow speed of the animal at index i of the tower is 20 - 1.25 i; it would reach zero at
     // index 16, so taller towers follow at this floor instead.
@@ -48,6 +49,8 @@ public:
         return m_animalsCurrentlyInStack;
     }
     int count() const { return static_cast<int>(m_animalsCurrentlyInStack.size()); }
+    float towerWeight() const override { return currentTowerWeight; }
+    bool hasLost() const override { return m_hasLost; }
 
     // The tower's weight once an animal of this weight has joined and crushed its way down.
     float WeightWith(float weight) const;
@@ -55,7 +58,7 @@ public:
     void AddAnimalToStack(AnimalStackPart* animalToAdd);
     void RemoveAnimalOfStack(AnimalStackPart* animalToRemove);
     // A wall the tower is too light to break.
-    void ActivateAllRagdolls();
+    void ActivateAllRagdolls() override;
     void SetAnimalIfReviving();
     void UpdateHeightOnStart();
     void UpdateHeightAndCamera(float height);

@@ -41,6 +41,8 @@ GameAssets* AnimalStackPart::assets() const {
     return m_assets ? m_assets : ApplicationManager::assets();
 }
 
+ITower* AnimalStackPart::tower() const { return stackManager.get(); }
+
 void AnimalStackPart::Start() {
     CollectRagdoll();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/elements/ITower.h"
 #include "game/player/AnimalKind.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class AnimalAnimator;
 class AnimalStackManager;
 class GameAssets;
 
-class AnimalStackPart : public engine::Component {
+class AnimalStackPart : public engine::Component, public ITowerMember {
 public:
     // A heavier animal crushes a lighter one below it; equal weights never crush.
     static bool Crushes(float upperWeight, float lowerWeight) { return lowerWeight < upperWeight; }
@@ -48,6 +49,7 @@ public:
 
     // The tower it was added to; crushes report to it.
     engine::Ref<AnimalStackManager> stackManager;
+    ITower* tower() const override;
 
     // Links it onto `animal` with follow speed `spe`; a lighter animal below is crushed.
     void SetAnimalUnderAndSpeed(AnimalStackPart* animal, float spe);

@@ -25,7 +25,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
-#include "game/core/RunnerLevel.h"
+#include "game/core/RunFeed.h"
 #include "game/elements/AGameplayElement.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/elements/CollectibleSoftCurrency.h"
@@ -36,7 +36,6 @@
 #include "game/core/SoundBank.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/ThemeManager.h"
-#include "game/screens/CircularFeverGauge.h"
 #include "game/track/PlaneGenerator.h"
 
 using Quillo::ApplicationManager;
@@ -123,7 +122,7 @@ engine::Transform* Character::body() const {
 }
 
 void Character::Awake() {
-    subscriptions += Quillo::CircularFeverGauge::OnFeverStatusChangeAction.Subscribe([this](bool on) { SetFever(on); });
+    subscriptions += Quillo::RunFeed::OnFeverStatusChangeAction.Subscribe([this](bool on) { SetFever(on); });
     subscriptions += Quillo::GenericCollectible::onGenericCollectibleCollected.Subscribe(
         [this](Quillo::GenericCollectible::CollectibleType type, int value) { CollectGeneric(type, value); });
     // Coins and keys chime like the generic pickups, through the same throttled queue.
@@ -270,8 +269,9 @@ void Character::SetFever(bool v) {
                                },
                                1.0f, d));
 
-        auto* level = dynamic_cast<Quillo::RunnerLevel*>(OwnLevel(*this));
-        PlaneGenerator* plane = level ? level->plane.get() : nullptr;
+        // The level's ground plane: water or fog takes the fever colours too.
+        const Quillo::Level* level = OwnLevel(*this);
+        PlaneGenerator* plane = level ? level->GetComponentInChildren<PlaneGenerator>() : nullptr;
         engine::Renderer* ground = plane ? plane->meshRenderer() : nullptr;
         const engine::MaterialPtr& themePlane = theme->planeMaterial;
         if (ground && themePlane) {

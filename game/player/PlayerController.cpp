@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/core/Level.h"
 #include "game/helpers/ScreenShakeHelper.h"
 #include "game/player/ICharacter.h"
 #include "game/player/InputManager.h"
@@ -105,7 +105,7 @@ void PlayerController::FixedUpdate() {
         // The run has no separate finisher phase: reaching the line is the finisher (a running
         // fever ends, the hints switch), then the win. LevelWon ends the InGame state, so the
         // first check above stops the runner from now on.
-        RunnerLevel::onReachFinisher.Raise();
+        Level::onReachFinisher.Raise();
         if (GameManager* manager = GameManager::Instance()) manager->LevelWon();
     }
 }

@@ -11,7 +11,8 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/core/GameConfig.h"
-#include "game/level/ITrackRunner.h"
+#include "game/core/IRunner.h"
+#include "game/track/ITrackRunner.h"
 
 class BezierSpline;
 
@@ -25,7 +26,7 @@ namespace Quillo {
 
 class ICharacter;
 
-class PlayerController : public engine::Component, public ITrackRunner {
+class PlayerController : public engine::Component, public ITrackRunner, public IRunner {
 public:
     // Template references. `character` is the visible character's object; its behaviour is reached
     // through the ICharacter component on it.
@@ -46,7 +47,7 @@ public:
     // here (its stack manager raises onAnimalAdded with the animal's stack part).
     engine::Event<engine::Collider*> onAnimalTriggerEnter;
 
-    // --- ITrackRunner ---------------------------------------------------------------------
+    // --- ITrackRunner and IRunner ---------------------------------------------------------
     float splineDist() const override { return m_splineDist; }
     float posX() const override { return m_posX; }
     float posY() const override { return m_posY; }
@@ -65,7 +66,8 @@ public:
     void SetHeight(float h) { m_height = h; }
 
     // --- read-only properties -------------------------------------------------------------
-    engine::Transform* body() const;
+    engine::Transform* body() const override;
+    engine::Transform* root() const override { return transform(); }
     engine::Transform* characterTransform() const;
     BezierSpline* bezierSpline() const { return m_splineToFollow.get(); }
     float targetSpeed() const { return gameConfig().playerSpeed; }
@@ -92,9 +94,9 @@ public:
     // --- operations -----------------------------------------------------------------------
     void StartGame();
     void UpdatePosition(float distDelta);
-    void OnHitObstacle();
+    void OnHitObstacle() override;
     void TakeDamage(int damage);
-    void Kill(bool force);
+    void Kill(bool force) override;
     void Revive();
     void SetInvincible(float time);
 

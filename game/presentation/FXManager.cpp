@@ -11,7 +11,7 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
 #include "game/helpers/ScreenShakeHelper.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo {
 

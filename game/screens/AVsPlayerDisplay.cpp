@@ -12,7 +12,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameDatas.h"
 #include "game/screens/NicknameGenerator.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo {
 

@@ -13,8 +13,9 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
-#include "game/ui/UITweens.h"
+#include "game/core/Level.h"
+#include "game/core/RunFeed.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo {
 
@@ -51,7 +52,7 @@ void CircularFeverGauge::Awake() {
     const float count = game ? game->countToFillFever : 20.0f;
     // A count below one would make a single gain overflow the gauge anyway.
     m_feverIncreaseValue = 1.0f / std::max(1.0f, count);
-    m_finisherSubscription = RunnerLevel::onReachFinisher.Subscribe([this] { OnFeverComplete(); });
+    m_finisherSubscription = Level::onReachFinisher.Subscribe([this] { OnFeverComplete(); });
 }
 
 float CircularFeverGauge::fillAmount() const { return m_fillMaskImg ? m_fillMaskImg->fillAmount() : m_targetFillAmount; }
@@ -186,7 +187,7 @@ void CircularFeverGauge::StartFever() {
                           .SetEase(engine::Ease::Linear)
                           .SetLink(gameObject())
                           .OnComplete([this] { OnFeverComplete(); });
-    OnFeverStatusChangeAction.Raise(true);
+    RunFeed::OnFeverStatusChangeAction.Raise(true);
 }
 
 void CircularFeverGauge::SetFeverFX(bool active, bool playFX) {
@@ -241,7 +242,7 @@ void CircularFeverGauge::OnFeverComplete() {
     m_maskFillTweenActive = false;
     m_feverModeActive = false;
     SetFeverFX(false, false);
-    OnFeverStatusChangeAction.Raise(false);
+    RunFeed::OnFeverStatusChangeAction.Raise(false);
 }
 
 void CircularFeverGauge::CancelGaugeFX() {

@@ -22,9 +22,6 @@ namespace Quillo {
 
 class CircularFeverGauge : public engine::Component {
 public:
-    // True when a fever starts, false when it ends.
-    static inline engine::OwnedEvent<CircularFeverGauge, bool> OnFeverStatusChangeAction;
-
     // Authored. Every image is optional except the fill mask, which is the gauge itself.
     engine::Ref<engine::ui::Image> m_fillMaskImg;
     engine::Ref<engine::ui::Image> m_fillBackColorImg;

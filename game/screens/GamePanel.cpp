@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/RunFeed.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/player/PlayerController.h"
@@ -28,7 +28,7 @@
 #include "game/screens/VsPlayerGauge.h"
 #include "game/screens/VsPlayerInfo.h"
 #include "game/ui/AUIManager.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/ui/HomeTransition.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
@@ -222,7 +222,7 @@ void GamePanel::PrepareLessonHints() {
     HideLessonHint(true);
     if (!ObjectActive(m_lessonHintFade.get())) return;
     const GameManager* gm = GameManager::Instance();
-    const RunnerLevel* level = gm ? gm->level() : nullptr;
+    const RunnerLevel* level = gm ? RunnerLevel::Of(*gm) : nullptr;
     if (!level || !level->currentLevelInfo) return;
     const LevelGenerationManager* track = level->levelGenerationManager.get();
     m_lessonHints->Prepare(
@@ -239,7 +239,7 @@ void GamePanel::UpdateLessonHint() {
     }
     if (m_lessonHintTimer > m_lessonHintSeconds - m_lessonHintMinSeconds) return;
     const GameManager* gm = GameManager::Instance();
-    const RunnerLevel* level = gm ? gm->level() : nullptr;
+    const RunnerLevel* level = gm ? RunnerLevel::Of(*gm) : nullptr;
     const PlayerController* runner = level ? level->player() : nullptr;
     if (!runner) return;
     const std::string* line = m_lessonHints->Next(runner->splineDist());
@@ -333,7 +333,7 @@ void GamePanel::OnLevelProgressionUpdate(float value) {
 void GamePanel::Update() {
     if (CurrentState() != State::InGame) return;
     const GameManager* gm = GameManager::Instance();
-    if (const RunnerLevel* level = gm ? gm->level() : nullptr) OnLevelProgressionUpdate(RunFeed::Progression(*level));
+    if (const RunnerLevel* level = gm ? RunnerLevel::Of(*gm) : nullptr) OnLevelProgressionUpdate(level->Progression());
     UpdateLessonHint();
     m_runTime += engine::Time::deltaTime();
     m_opponentTimer -= engine::Time::deltaTime();
@@ -366,7 +366,7 @@ void GamePanel::OnLevelEnd(bool win) {
 void GamePanel::OnClickHomeBtn() {
     SetCanClick(false);
     // The same way home as the pause popup's: the run stops at once, so nothing can end it under the fade.
-    if (auto* manager = dynamic_cast<MainSceneUIManager*>(UIManager())) manager->ReturnHome();
+    LeaveRunForHome(UIManager());
 }
 
 bool GamePanel::OnBackAction() {

@@ -11,7 +11,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace {
 constexpr float kBlinkDuration = 0.7f;

@@ -22,7 +22,7 @@
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PushButton.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::Scene::MainScene::UI {
 
@@ -58,6 +58,7 @@ void MainPanel::Awake() {
     if (m_startBtn) subscriptions += m_startBtn->onClick.Subscribe([this] { OnClickStartBtn(); });
     if (m_shopBtn) subscriptions += m_shopBtn->onClick.Subscribe([this] { OnClickShopBtn(); });
     if (m_settingsBtn) subscriptions += m_settingsBtn->onClick.Subscribe([this] { OnClickSettingsBtn(); });
+    subscriptions += SettingsPopup::onPlayerNameChange.Subscribe([this] { UpdatePlayerInfos(); });
     // Coins won on the home screen (the daily gift) can make a purchase affordable.
     subscriptions += ApplicationManager::onSoftChange.Subscribe([this](std::uint64_t) {
         if (gameObject()->activeInHierarchy()) UpdateNotifications();

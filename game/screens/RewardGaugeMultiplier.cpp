@@ -9,7 +9,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/ui/PushButton.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 using engine::ui::RectTransform;
 

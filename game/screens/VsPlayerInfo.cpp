@@ -1,7 +1,7 @@
 #include "game/screens/VsPlayerInfo.h"
 
 #include "engine/ui/RectTransform.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo {
 

@@ -18,7 +18,7 @@
 #include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockGauge.h"
-#include "game/screens/HomeTransition.h"
+#include "game/ui/HomeTransition.h"
 #include "game/screens/RewardGaugeMultiplier.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"

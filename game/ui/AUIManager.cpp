@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/ASceneManager.h"
+#include "game/ui/ASceneManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/AUIPopup.h"

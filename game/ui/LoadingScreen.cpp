@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::UI {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo {
 

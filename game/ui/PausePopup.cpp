@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/ui/HomeTransition.h"
 #include "game/ui/PushButton.h"
 
 namespace Quillo::UI {
@@ -49,7 +49,7 @@ engine::Routine PausePopup::HidePopupCR(float delay, bool instant) {
 void PausePopup::OnHomeButtonPressed() {
     if (!CanClick()) return;
     Close(0, false);
-    if (auto* manager = dynamic_cast<Scene::MainScene::UI::MainSceneUIManager*>(UIManager())) manager->ReturnHome();
+    Scene::MainScene::UI::LeaveRunForHome(UIManager());
 }
 
 }  // namespace Quillo::UI

@@ -14,7 +14,7 @@
 #include "game/core/ApplicationManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/ui/UISounds.h"
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 namespace Quillo::UI {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/elements/AlternateDoorsMovement.h"
 #include "game/elements/BallMovement.h"
 #include "game/elements/PendulumMovement.h"
@@ -75,7 +75,7 @@ Outcome PlayTwoLevels(Looks looks) {
         for (int frame = 0; frame < 60 * 90 && bot->runs().size() < 2; ++frame) {
             const std::size_t before = bot->runs().size();
             h.Frames(1);
-            const RunnerLevel* level = GameManager::Instance() ? GameManager::Instance()->level() : nullptr;
+            const RunnerLevel* level = RunnerLevel::Current();
             if (bot->runs().size() > before && level) out.moverStarts.push_back(MoverStarts(*level));
         }
         for (const AutoPlayer::Run& r : bot->runs()) {

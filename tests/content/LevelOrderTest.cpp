@@ -9,7 +9,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/LevelInfo.h"
 #include "tests/support/GameHarness.h"
 
@@ -33,7 +33,7 @@ TEST(ShippedLevels, TheLessonsComeFirstAndTheLoopAfterTheListNeverReplaysThem) {
 
     std::vector<bool> lessons;
     const auto play = [&](bool win) {
-        const RunnerLevel* level = gm.level();
+        const RunnerLevel* level = RunnerLevel::Of(gm);
         lessons.push_back(level && level->currentLevelInfo && level->currentLevelInfo->lesson);
         gm.StartGame();
         if (win) gm.LevelWon();
@@ -57,7 +57,7 @@ TEST(ShippedLevels, TheLessonsComeFirstAndTheLoopAfterTheListNeverReplaysThem) {
     for (int i = 0; i < n; ++i) {
         gm.LoadLevelWithIndex(i);
         h.Frames(3);
-        const RunnerLevel* level = gm.level();
+        const RunnerLevel* level = RunnerLevel::Of(gm);
         ASSERT_NE(level, nullptr);
         ASSERT_NE(level->currentLevelInfo, nullptr) << "level " << i + 1;
         EXPECT_EQ(level->currentLevelInfo->lesson, i < skip) << "level " << i + 1;

@@ -18,7 +18,7 @@
 #include "game/core/GameDatas.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/player/InputManager.h"
-#include "game/screens/ScreenPilot.h"
+#include "game/bot/ScreenPilot.h"
 
 namespace Quillo::test {
 

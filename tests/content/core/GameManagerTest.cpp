@@ -15,7 +15,8 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/ui/ASceneManager.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/LevelInfo.h"
 #include "tests/support/GameHarness.h"
 
@@ -54,11 +55,11 @@ TEST(GameManager, BootLoadsTheLevelChosenFromProgress) {
     FlowFixture f;
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(f.h.world.activeScene()->name(), "MainScene");
-    ASSERT_NE(f.gm().level(), nullptr);
+    ASSERT_NE(Quillo::RunnerLevel::Of(f.gm()), nullptr);
     EXPECT_EQ(f.gm().currentLevelIndex(), 0);
     EXPECT_FALSE(f.gm().inLoading());
     // The start camera is current.
-    EXPECT_EQ(f.gm().currentVirtualCamera(), f.gm().level()->m_startVirtualCamera.get());
+    EXPECT_EQ(f.gm().currentVirtualCamera(), Quillo::RunnerLevel::Of(f.gm())->m_startVirtualCamera.get());
     EXPECT_EQ(f.gm().currentVirtualCamera()->priority, 10);
 }
 
@@ -141,7 +142,7 @@ TEST(GameManager, StatesCamerasAndEvents) {
     auto b = GameManager::OnStateEnter.Subscribe([&](State s) { changes.push_back({'e', s}); });
     std::vector<bool> ends;
     auto c = GameManager::onLevelEnd.Subscribe([&](bool w) { ends.push_back(w); });
-    Quillo::RunnerLevel* level = f.gm().level();
+    Quillo::RunnerLevel* level = Quillo::RunnerLevel::Of(f.gm());
     f.gm().StartGame();
     EXPECT_EQ(f.gm().currentVirtualCamera(), level->m_levelVirtualCamera.get());
     EXPECT_EQ(level->m_startVirtualCamera->priority, 0);
@@ -167,7 +168,7 @@ TEST(GameManager, StatesCamerasAndEvents) {
 TEST(GameManager, CoinsAndKeysOfARun) {
     FlowFixture f;
     f.h.content.config->progression.softGainPerCollectible = 2;
-    Quillo::RunnerLevel* level = f.gm().level();
+    Quillo::RunnerLevel* level = Quillo::RunnerLevel::Of(f.gm());
     for (int v : {0, 1, 3}) level->OnSoftCurrencyCollected(v);
     EXPECT_EQ(level->softCurrencyCollected(), 2 + 2 + 6);
     level->OnKeyCollected();
@@ -176,7 +177,7 @@ TEST(GameManager, CoinsAndKeysOfARun) {
 
 TEST(GameManager, CameraDistanceSteps) {
     FlowFixture f;
-    Quillo::RunnerLevel* level = f.gm().level();
+    Quillo::RunnerLevel* level = Quillo::RunnerLevel::Of(f.gm());
     engine::VirtualCamera* cam = level->m_levelVirtualCamera.get();
     const float start = cam->cameraDistance;
     level->UpdateCameraDistance(true, 0.5f);
@@ -213,7 +214,7 @@ TEST(GameManager, SecondManagerInOneSceneDestroysItsObject) {
 TEST(GameManager, ANewScenesManagerTakesOverFromADestroyedOne) {
     FlowFixture f;
     engine::Ref<GameManager> old(GameManager::Instance());
-    Quillo::ApplicationManager::LoadScene(Quillo::Scene::ASceneManager::Scene::MainScene);
+    Quillo::Scene::ASceneManager::Load(Quillo::Scene::ASceneManager::Scene::MainScene);
     f.h.Frames(3);
     EXPECT_FALSE(old);
     ASSERT_NE(GameManager::Instance(), nullptr);
@@ -268,8 +269,8 @@ TEST(GameManager, ALevelWithoutUsableRecordIsSkippedAndNeverCountsAsDone) {
         gm.SetTargetLevelAndLoadLevel();
         h.Frames(6);
         EXPECT_EQ(gm.currentLevelIndex(), 2) << empty;
-        ASSERT_NE(gm.level(), nullptr);
-        EXPECT_TRUE(gm.level()->playable());
+        ASSERT_NE(Quillo::RunnerLevel::Of(gm), nullptr);
+        EXPECT_TRUE(Quillo::RunnerLevel::Of(gm)->playable());
         EXPECT_EQ(log.Count("GameManager - level 2 (Level_Broken) cannot be played; skipped"), 1) << empty;
         EXPECT_EQ(d.levelProgression(), 1);
         EXPECT_EQ(d.totalLevelDoneCount(), 1);

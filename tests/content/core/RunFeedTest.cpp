@@ -30,7 +30,7 @@ TEST(RunFeed, ProgressionFollowsTheRunnerUpToTheFinisher) {
     ASSERT_GT(end, 0.0f);
     for (const auto& [dist, expected] : {std::pair{0.0f, 0.0f}, {0.5f * end, 0.5f}, {end, 1.0f}, {end + 30.0f, 1.0f}}) {
         f.runner().SetSplineDist(dist);
-        EXPECT_NEAR(RunFeed::Progression(f.level()), expected, 1e-5f) << dist;
+        EXPECT_NEAR(f.level().Progression(), expected, 1e-5f) << dist;
     }
 }
 

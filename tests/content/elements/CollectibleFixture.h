@@ -10,7 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/track/BezierSpline.h"
 #include "tests/content/stack/StackFixture.h"

@@ -17,7 +17,7 @@
 #include "engine/services/Haptics.h"
 #include "game/core/GameConfig.h"
 #include "game/core/RunFeed.h"
-#include "game/elements/AnimalAura.h"
+#include "game/player/AnimalAura.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/elements/CollectibleSoftCurrency.h"
 #include "game/elements/CrowdMine.h"

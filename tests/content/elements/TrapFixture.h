@@ -17,9 +17,9 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/elements/Trap.h"
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelPattern.h"
@@ -110,7 +110,7 @@ struct TrapGame {
     static constexpr float kStart = 30.0f;
 
     GameManager& gm() const { return *GameManager::Instance(); }
-    RunnerLevel& level() const { return *gm().level(); }
+    RunnerLevel& level() const { return *RunnerLevel::Of(gm()); }
     PlayerController& runner() const { return *level().player(); }
     BezierSpline& spline() const { return *level().levelGenerationManager->GetComponent<BezierSpline>(); }
     GameConfig::GameSettings& game() const { return h.content.config->game; }

@@ -10,7 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "game/elements/AGameplayElement.h"
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 #include "game/track/BezierSpline.h"
 #include "tests/content/stack/StackFixture.h"
 

@@ -19,10 +19,10 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/level/EnviroElement.h"
 #include "game/level/EnviroGenerator.h"
-#include "game/level/EnviroGeneratorSettings.h"
+#include "game/core/EnviroGeneratorSettings.h"
 #include "game/level/Environment.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/level/LevelPreview.h"
@@ -44,7 +44,7 @@ struct BootedLevel {
         if (edit) edit(*h.content.assets);
         h.BootAndSettle();
         h.Frames(4);
-        level = GameManager::Instance() ? GameManager::Instance()->level() : nullptr;
+        level = RunnerLevel::Current();
     }
     std::vector<EnviroElement*> Decorations() const {
         std::vector<EnviroElement*> out;

@@ -20,7 +20,7 @@
 #include "game/core/GameAssets.h"
 #include "game/level/EnviroElement.h"
 #include "game/level/EnviroGenerator.h"
-#include "game/level/EnviroGeneratorSettings.h"
+#include "game/core/EnviroGeneratorSettings.h"
 #include "game/core/ThemeProfile.h"
 
 using namespace Quillo;

@@ -8,7 +8,7 @@
 #include "engine/scene/Template.h"
 #include "game/core/GameConfig.h"
 #include "game/elements/AGameplayElement.h"
-#include "game/level/ITrackRunner.h"
+#include "game/track/ITrackRunner.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/track/BezierSpline.h"

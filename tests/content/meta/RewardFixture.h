@@ -9,8 +9,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
-#include "game/core/MainSceneManager.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "tests/support/GameHarness.h"
 
 namespace Quillo::test {
@@ -23,7 +23,7 @@ struct RewardFixture {
         h.Seconds(1.2);  // the launch cover has faded and lets touches through
     }
     Scene::MainScene::UI::MainSceneUIManager* ui() const {
-        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
         return manager ? manager->UI() : nullptr;
     }
     // Opened at once, over whatever shows, as the win flow replaces the screen before it.

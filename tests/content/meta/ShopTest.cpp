@@ -18,9 +18,9 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
-#include "game/core/MainSceneManager.h"
+#include "game/scenes/MainSceneManager.h"
 #include "game/core/RewardLog.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/meta/PagePoint.h"
 #include "game/meta/PagePointManager.h"
 #include "game/meta/ShopPanel.h"
@@ -31,7 +31,7 @@
 #include "game/player/SlideArea.h"
 #include "game/player/WornContent.h"
 #include "game/screens/MainPanel.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "game/ui/PushButton.h"
 #include "tests/support/GameHarness.h"
 
@@ -53,7 +53,7 @@ struct ShopFixture {
         h.Seconds(1.2);  // the launch cover has faded and the home screen has shown
     }
     Scene::MainScene::UI::MainSceneUIManager* ui() const {
-        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
         return manager ? manager->UI() : nullptr;
     }
     MainPanel* home() const { return ui()->GetPanel<MainPanel>(); }

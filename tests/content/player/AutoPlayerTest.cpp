@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerController.h"
@@ -21,7 +21,7 @@ TEST(AutoPlayer, WinsTheFirstLevelSteeringOnlyByDrags) {
     int framesAgainstALimit = 0;
     for (int frame = 0; frame < 60 * 60 && bot->runs().empty(); ++frame) {
         h.Frames(1);
-        RunnerLevel* level = GameManager::Instance()->level();
+        RunnerLevel* level = RunnerLevel::Current();
         PlayerController* runner = level ? level->player() : nullptr;
         if (!runner || !runner->playing()) continue;
         minX = std::min(minX, runner->posX());

@@ -9,7 +9,7 @@
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockPopup.h"
 #include "game/screens/RewardGaugeMultiplier.h"
-#include "game/screens/ScreenPilot.h"
+#include "game/bot/ScreenPilot.h"
 #include "game/screens/WinPanel.h"
 #include "game/ui/PushButton.h"
 #include "tests/content/screens/HudFixture.h"
@@ -80,7 +80,7 @@ TEST(AfterAWin, TheHomeScreenOffersTheDailyGiftOnceADay) {
     GameHarness h;
     h.BootAndSettle(true);
     h.Seconds(2.0);
-    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
     auto* popup = manager->UI()->GetPopup<ItemUnlockPopup>();
     ASSERT_EQ(manager->UI()->activePopup(), popup) << "a first launch has a gift waiting";
     EXPECT_TRUE(popup->m_oneTimeOfferTitleGO->activeSelf());

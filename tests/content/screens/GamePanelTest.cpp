@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Level.h"
 #include "game/core/RunFeed.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/elements/CollectibleKey.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/level/LevelInfo.h"
@@ -48,7 +48,7 @@ using WinPanel = Scene::MainScene::UI::WinPanel;
 struct FeverLog {
     std::vector<bool> events;
     engine::Subscription sub =
-        CircularFeverGauge::OnFeverStatusChangeAction.Subscribe([this](bool on) { events.push_back(on); });
+        RunFeed::OnFeverStatusChangeAction.Subscribe([this](bool on) { events.push_back(on); });
 };
 
 void Gains(int n) {
@@ -83,7 +83,7 @@ TEST(GamePanel, ARunShowsTheLevelTheVersusMatchAndTheRunDisplaysFromZero) {
     // Over the tower, the number of animals it holds.
     engine::GameObject* crowd = engine::GameObject::Find("CrowdCounter");
     ASSERT_NE(crowd, nullptr);
-    const auto* stack = f.gm().level()->player()->GetComponent<AnimalStackManager>();
+    const auto* stack = RunnerLevel::Of(f.gm())->player()->GetComponent<AnimalStackManager>();
     EXPECT_EQ(crowd->GetComponent<CrowdCounter>()->m_counterText->text, std::to_string(stack->count()));
     EXPECT_GT(crowd->transform()->position().y, stack->transform()->position().y + 1.0f);
 
@@ -152,7 +152,7 @@ TEST(GamePanel, CountToFillFeverGainsStartOneFeverThatDrainsAndEnds) {
     EXPECT_EQ(log.events, std::vector<bool>{true});
     f.h.Seconds(0.6);
     EXPECT_FLOAT_EQ(gauge->m_feverfillImg->color().a, 1.0f) << "the fever overlay";
-    const ICharacter* character = f.gm().level()->player()->character->GetComponent<ICharacter>();
+    const ICharacter* character = RunnerLevel::Of(f.gm())->player()->character->GetComponent<ICharacter>();
     ASSERT_NE(character, nullptr);
     EXPECT_TRUE(character->Fever()) << "the character took on the fever look";
 
@@ -187,7 +187,7 @@ TEST(GamePanel, AFullGaugeWaitsForTheRunAndTheFinisherEndsAFever) {
     ASSERT_TRUE(gauge->feverModeActive());
 
     // The runner reaches the finisher line during the fever: the fever ends at once, then the win.
-    PlayerController* runner = f.gm().level()->player();
+    PlayerController* runner = RunnerLevel::Of(f.gm())->player();
     bool won = false;
     engine::Subscription end = GameManager::onLevelEnd.Subscribe([&](bool win) { won = win; });
     runner->SetSplineDist(runner->m_splineToFollow->TotalLength() - f.h.content.config->game.finisherRoadDist - 0.1f);
@@ -309,7 +309,7 @@ TEST(GamePanel, WithoutANoTouchCountdownATouchCancelsTheHintForGood) {
 
 TEST(GamePanel, LessonLinesShowAtTheStartAndAheadOfTheirElementEachForItsMoment) {
     HudFixture f(false);
-    RunnerLevel* level = f.gm().level();
+    RunnerLevel* level = RunnerLevel::Of(f.gm());
     ASSERT_NE(level, nullptr);
     // The line about the element class that first comes up farthest down the track.
     std::string farClass;

@@ -14,12 +14,12 @@
 #include "game/core/GameDatas.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
-#include "game/core/MainSceneManager.h"
+#include "game/scenes/MainSceneManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
-#include "game/screens/ScreenPilot.h"
+#include "game/bot/ScreenPilot.h"
 #include "game/ui/PushButton.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "tests/support/GameHarness.h"
 
 namespace Quillo::test {
@@ -53,7 +53,7 @@ struct HudFixture {
         }
     }
     Scene::MainScene::UI::MainSceneUIManager* ui() const {
-        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
         return manager ? manager->UI() : nullptr;
     }
     GamePanel* hud() const { return ui()->GetPanel<GamePanel>(); }
@@ -79,7 +79,7 @@ struct HudFixture {
 inline bool PlayTheScreensAfterAWin(GameHarness& h, double seconds = 40.0) {
     engine::GameObject* go = engine::GameObject::Create("TestPilot");
     go->AddComponent<Scene::MainScene::UI::ScreenPilot>();
-    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
     auto* ui = manager ? manager->UI() : nullptr;
     bool home = false;
     for (int i = 0; i < static_cast<int>(seconds * 60.0) && !home; ++i) {

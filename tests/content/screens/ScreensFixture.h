@@ -25,7 +25,7 @@ struct ScreensFixture {
     ~ScreensFixture() { Content::MainPanelLayoutSettings() = {}; }
 
     Scene::MainScene::UI::MainSceneUIManager* ui() const {
-        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
         return manager ? manager->UI() : nullptr;
     }
     MainPanel* panel() const { return ui()->GetPanel<MainPanel>(); }

@@ -21,7 +21,7 @@ using State = GameManager::GameState;
 
 TEST(ScreensFlow, BootStartLoseOnATrapReviveTheSameRunAndFinish) {
     TrapGame f;  // every level one long straight road
-    auto* ui = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager())->UI();
+    auto* ui = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager())->UI();
     int loads = 0;
     auto loaded = GameManager::onLevelLoaded.Subscribe([&loads] { ++loads; });
     f.h.Seconds(1.0);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Layers.h"
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/player/BaseAnimal.h"
 #include "game/track/BezierSpline.h"

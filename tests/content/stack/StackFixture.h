@@ -10,7 +10,7 @@
 #include "engine/scene/Template.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "engine/camera/VirtualCamera.h"
 #include "game/helpers/ScreenShakeHelper.h"
 #include "game/player/AnimalStackManager.h"
@@ -59,7 +59,7 @@ struct StackFixture {
     }
 
     GameManager& gm() const { return *GameManager::Instance(); }
-    RunnerLevel& level() const { return *gm().level(); }
+    RunnerLevel& level() const { return *RunnerLevel::Of(gm()); }
     PlayerController& runner() const { return *level().player(); }
     AnimalStackManager& stack() const { return *runner().GetComponent<AnimalStackManager>(); }
     ::Character& character() const { return *runner().character->GetComponent<::Character>(); }

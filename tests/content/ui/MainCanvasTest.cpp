@@ -17,14 +17,14 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameDatas.h"
 #include "game/core/GameManager.h"
-#include "game/core/MainSceneManager.h"
+#include "game/scenes/MainSceneManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/MainPanel.h"
 #include "game/screens/WinPanel.h"
 #include "game/utils/ClassName.h"
 #include "game/ui/CurrencyCounter.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "game/helpers/MathHelper.h"
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/PushButton.h"
@@ -44,7 +44,7 @@ struct MainSceneFixture {
         h.Frames(4);
     }
     Scene::MainScene::UI::MainSceneUIManager* ui() const {
-        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+        auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(Scene::ASceneManager::currentSceneManager());
         return manager ? manager->UI() : nullptr;
     }
     MainPanel* panel() const { return ui()->GetPanel<MainPanel>(); }
@@ -60,7 +60,7 @@ struct MainSceneFixture {
 TEST(MainCanvas, BootOpensTheMainPanelAndATapOnPlayStartsTheRun) {
     MainSceneFixture f;
     ASSERT_NE(f.ui(), nullptr);
-    EXPECT_EQ(f.ui()->sceneManager(), ApplicationManager::currentSceneManager());
+    EXPECT_EQ(f.ui()->sceneManager(), Scene::ASceneManager::currentSceneManager());
     ASSERT_EQ(f.ui()->currentPanel(), f.panel());
     EXPECT_EQ(Utils::FullClassName(f.ui()->currentPanel()->GetType()), "Quillo.Scene.MainScene.UI.MainPanel");
     f.h.Seconds(1.0);  // the launch cover fades 0.65 s after the level has loaded

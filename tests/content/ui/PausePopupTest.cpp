@@ -9,11 +9,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/ApplicationManager.h"
-#include "game/core/ASceneManager.h"
+#include "game/ui/ASceneManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "game/ui/MenuNavigation.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/AUIPanel.h"
@@ -37,7 +37,7 @@ protected:
         h.BootAndSettle();
         h.Seconds(3);  // the level is built and the menu has shown
         ui = dynamic_cast<Quillo::Scene::MainScene::UI::MainSceneUIManager*>(
-            Quillo::ApplicationManager::currentSceneManager()->UI());
+            Quillo::Scene::ASceneManager::currentSceneManager()->UI());
         ASSERT_NE(ui, nullptr);
         nav = ui->GetComponent<Quillo::UI::MenuNavigation>();
         ASSERT_NE(nav, nullptr);
@@ -49,7 +49,7 @@ protected:
     }
     void Press(KeyCode key) { PressKey(h.world, key); }
     GameManager& gm() { return *GameManager::Instance(); }
-    float Distance() { return gm().level()->player()->splineDist(); }
+    float Distance() { return Quillo::RunnerLevel::Of(gm())->player()->splineDist(); }
     bool Paused() { return dynamic_cast<Quillo::UI::PausePopup*>(ui->activePopup()) != nullptr; }
 
     Quillo::test::GameHarness h;
@@ -142,7 +142,7 @@ TEST(KeysOnly, AWholeLoopFromTheMenuToTheNextRun) {
     h.Seconds(3);
     int wins = 0, losses = 0;
     engine::Subscription ends = GameManager::onLevelEnd.Subscribe([&](bool won) { ++(won ? wins : losses); });
-    auto* ui = Quillo::ApplicationManager::currentSceneManager()->UI();
+    auto* ui = Quillo::Scene::ASceneManager::currentSceneManager()->UI();
     GameManager& gm = *GameManager::Instance();
 
     PressKey(h.world, KeyCode::Return);

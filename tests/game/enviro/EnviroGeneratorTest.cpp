@@ -17,7 +17,7 @@
 #include "game/core/GameConfig.h"
 #include "game/level/EnviroElement.h"
 #include "game/level/EnviroGenerator.h"
-#include "game/level/EnviroGeneratorSettings.h"
+#include "game/core/EnviroGeneratorSettings.h"
 #include "game/level/Environment.h"
 #include "game/level/LevelPreview.h"
 #include "game/track/BezierSpline.h"

@@ -1,4 +1,4 @@
-#include "game/core/ASceneManager.h"
+#include "game/ui/ASceneManager.h"
 
 #include "engine/scene/World.h"
 #include "game/core/ApplicationManager.h"
@@ -6,9 +6,11 @@
 
 namespace Quillo::Scene {
 
+void ASceneManager::Load(Scene scene) { ApplicationManager::LoadScene(SceneName(scene)); }
+
 void ASceneManager::Awake() {
     if (ApplicationManager::isInitialized()) {
-        ApplicationManager::SetCurrentSceneManager(this);
+        s_current = this;
         if (m_UIManager) m_UIManager->SetSceneManager(this);
     } else {
         engine::World::Get().LoadScene(0);

@@ -1,4 +1,4 @@
-#include "game/elements/AnimalAura.h"
+#include "game/player/AnimalAura.h"
 
 #include <limits>
 #include <vector>

@@ -1,6 +1,9 @@
-#include "game/core/RunnerLevel.h"
+#include "game/level/RunnerLevel.h"
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/core/GameManager.h"
 #include "game/level/EnviroGenerator.h"
 #include "game/level/LevelGenerationManager.h"
 #include "game/level/LevelInfo.h"
@@ -8,6 +11,22 @@
 #include "game/track/BezierSpline.h"
 
 namespace Quillo {
+
+RunnerLevel* RunnerLevel::Of(const GameManager& gm) { return dynamic_cast<RunnerLevel*>(gm.currentLevel()); }
+
+RunnerLevel* RunnerLevel::Current() {
+    const GameManager* gm = GameManager::Instance();
+    return gm ? Of(*gm) : nullptr;
+}
+
+IRunner* RunnerLevel::runner() const { return m_player.get(); }
+
+float RunnerLevel::Progression() const {
+    const PlayerController* runner = player();
+    const LevelGenerationManager* track = levelGenerationManager.get();
+    if (!runner || !track || track->m_lastPositionZ <= 0.0f) return 0.0f;
+    return std::clamp(runner->splineDist() / track->m_lastPositionZ, 0.0f, 1.0f);
+}
 
 void RunnerLevel::Start() {
     Level::Start();

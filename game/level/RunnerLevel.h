@@ -1,6 +1,7 @@
 #pragma once
 // The runner game's level: its theme tag and the finisher event, the track builder, and the
-// scenery: the environment generator, the decorations' root and the ground plane.
+// scenery: the environment generator, the decorations' root and the ground plane. It ties the run
+// together, so it sits above the track, the elements and the runner it wires up.
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -13,6 +14,7 @@ class PlaneGenerator;
 namespace Quillo {
 
 class EnviroGenerator;
+class GameManager;
 class Environment;
 class LevelInfo;
 class LevelGenerationManager;
@@ -20,7 +22,9 @@ class PlayerController;
 
 class RunnerLevel : public Level {
 public:
-    static inline engine::Event<> onReachFinisher;
+    // The game manager's current level as a runner level (null without one, or for another kind).
+    static RunnerLevel* Of(const GameManager& gm);
+    static RunnerLevel* Current();
 
     Theme theme = Theme::City;
     bool generateProceduralEnviro = true;
@@ -33,6 +37,9 @@ public:
     engine::Ref<PlayerController> m_player;
 
     PlayerController* player() const { return m_player.get(); }
+    IRunner* runner() const override;
+    // 0 at the start line, 1 where the finisher begins; 0 without a runner or a track.
+    float Progression() const;
 
     void Start() override;
     void StartGame() override;

@@ -1,4 +1,4 @@
-#include "game/screens/ScreenPilot.h"
+#include "game/bot/ScreenPilot.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/ASceneManager.h"
+#include "game/ui/ASceneManager.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameManager.h"
 #include "game/bot/AutoPlayer.h"
@@ -65,7 +65,7 @@ bool ScreenPilot::Tap(const PushButton* button) {
 }
 
 ::Quillo::UI::AUIManager* ScreenPilot::UIManager() const {
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    ASceneManager* scene = Scene::ASceneManager::currentSceneManager();
     return scene ? scene->UI() : nullptr;
 }
 

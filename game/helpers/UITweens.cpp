@@ -1,4 +1,4 @@
-#include "game/ui/UITweens.h"
+#include "game/helpers/UITweens.h"
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"

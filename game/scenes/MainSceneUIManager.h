@@ -12,9 +12,6 @@ class MainSceneUIManager : public ::Quillo::UI::AUIManager {
 public:
     ::Quillo::Scene::MainScene::MainSceneManager* mainSceneManager() const;
 
-    // Leaves a run for the home screen (the root panel) behind the fade; the run is dropped without
-    // a result and a level is loaded afresh while the screen is covered.
-    void ReturnHome();
     // P or the gamepad's Start: the pause popup over a run being played, or away again.
     void TogglePause();
 

@@ -1,10 +1,9 @@
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 
 #include "engine/platform/Input.h"
 #include "game/core/GameManager.h"
-#include "game/core/MainSceneManager.h"
+#include "game/scenes/MainSceneManager.h"
 #include "game/meta/LeaveGamePopup.h"
-#include "game/ui/AUIPanel.h"
 #include "game/ui/PausePopup.h"
 
 namespace Quillo::Scene::MainScene::UI {
@@ -35,18 +34,5 @@ void MainSceneUIManager::TogglePause() {
 }
 
 void MainSceneUIManager::OnLeaveRootPanel() { OpenPopup<LeaveGamePopup>(0, false); }
-
-void MainSceneUIManager::ReturnHome() {
-    ::Quillo::UI::AUIPanel* home = rootPanel();
-    if (!home) return;
-    // The runner stops now: nothing may end the run while the screen fades.
-    if (GameManager* gm = GameManager::Instance()) gm->SetGameState(GameManager::GameState::InMenu);
-    OpenPanelWithFade(
-        home->GetType(),
-        [] {
-            if (GameManager* gm = GameManager::Instance()) gm->SetTargetLevelAndLoadLevel();
-        },
-        0, false, true);
-}
 
 }  // namespace Quillo::Scene::MainScene::UI

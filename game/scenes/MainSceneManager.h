@@ -1,7 +1,7 @@
 #pragma once
 // Manager of the main scene: opens the main panel once the configuration is ready.
 #include "engine/core/Event.h"
-#include "game/core/ASceneManager.h"
+#include "game/ui/ASceneManager.h"
 
 namespace Quillo::Scene::MainScene::UI {
 class MainSceneUIManager;
@@ -28,6 +28,7 @@ public:
 private:
     bool m_rewardedShown = false;
     engine::Subscription m_configSubscription;
+    engine::Subscription m_rewardedSubscription;
 };
 
 }  // namespace Quillo::Scene::MainScene

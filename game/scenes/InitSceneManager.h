@@ -1,6 +1,6 @@
 #pragma once
 // Manager of the boot scene: once the application manager has started, moves on to the main scene.
-#include "game/core/ASceneManager.h"
+#include "game/ui/ASceneManager.h"
 
 namespace Quillo::Scene {
 

@@ -8,7 +8,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/level/EnviroGenerator.h"
 
 namespace engine::io {
 class JsonReader;
@@ -18,6 +17,9 @@ namespace Quillo {
 
 class EnviroGeneratorSettings {
 public:
+    // How a decoration is turned: as authored, along the track, or at random about the vertical.
+    enum class RotationMode : std::int32_t { None = 0, AlignWithSpline = 1, Random = 2 };
+
     float step = 10;
     float density = 1;
     glm::vec2 globalScale{0.0f};
@@ -25,7 +27,7 @@ public:
     glm::vec2 lateralDistance{0.0f};
     glm::vec2 elementSaturation{0.0f};
     glm::vec2 elementHueShift{0.0f};
-    EnviroGenerator::RotationMode rotationMode = EnviroGenerator::RotationMode::None;
+    RotationMode rotationMode = RotationMode::None;
     bool moreIteration = false;
     std::int32_t iterations = 2;
     glm::vec2 iterationDistance{0.0f};

@@ -1,4 +1,4 @@
-#include "game/level/EnviroGeneratorSettings.h"
+#include "game/core/EnviroGeneratorSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,9 +34,8 @@ bool EnviroGeneratorSettings::Read(engine::io::JsonReader& r) {
     ReadRange(r, "lateralDistance", lateralDistance);
     ReadRange(r, "elementSaturation", elementSaturation);
     ReadRange(r, "elementHueShift", elementHueShift);
-    using Mode = EnviroGenerator::RotationMode;
     r.ReadEnum("rotationMode", rotationMode,
-               {{"None", Mode::None}, {"AlignWithSpline", Mode::AlignWithSpline}, {"Random", Mode::Random}});
+               {{"None", RotationMode::None}, {"AlignWithSpline", RotationMode::AlignWithSpline}, {"Random", RotationMode::Random}});
     r.Read("moreIteration", moreIteration);
     r.ReadInRange("iterations", iterations, 0, 20);
     ReadRange(r, "iterationDistance", iterationDistance);

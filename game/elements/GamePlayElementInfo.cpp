@@ -1,4 +1,4 @@
-#include "game/level/GamePlayElementInfo.h"
+#include "game/elements/GamePlayElementInfo.h"
 
 namespace Quillo {
 

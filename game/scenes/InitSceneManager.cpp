@@ -1,4 +1,4 @@
-#include "game/core/InitSceneManager.h"
+#include "game/scenes/InitSceneManager.h"
 
 #include "game/core/ApplicationManager.h"
 
@@ -6,7 +6,7 @@ namespace Quillo::Scene {
 
 void InitSceneManager::Start() {
     SetSceneReady();
-    if (ApplicationManager::ready()) ApplicationManager::LoadScene(Scene::MainScene);
+    if (ApplicationManager::ready()) Load(Scene::MainScene);
 }
 
 }  // namespace Quillo::Scene

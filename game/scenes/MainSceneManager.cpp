@@ -1,10 +1,11 @@
-#include "game/core/MainSceneManager.h"
+#include "game/scenes/MainSceneManager.h"
 
 #include "engine/services/PlatformServices.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/GameConfig.h"
+#include "game/meta/OfflineEarningPopup.h"
 #include "game/ui/AUIPopup.h"
-#include "game/ui/MainSceneUIManager.h"
+#include "game/scenes/MainSceneUIManager.h"
 #include "game/screens/MainPanel.h"
 
 namespace Quillo::Scene::MainScene {
@@ -14,6 +15,7 @@ namespace Quillo::Scene::MainScene {
 }
 
 void MainSceneManager::Start() {
+    m_rewardedSubscription = ::Quillo::Scene::MainScene::UI::OfflineEarningPopup::onRewardedVideoShown.Subscribe([this] { SetRewardedShown(true); });
     GameConfig* config = ApplicationManager::config();
     if (!config || config->isInitialized) {
         InitMainPanel();

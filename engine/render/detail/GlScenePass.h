@@ -1,0 +1,37 @@
+#pragma once
+// One camera's 3D pass: opaque draws, the sky, the depth copy water reads, transparent draws,
+// and the blit that scales a smaller pass up to the screen.
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/detail/GlPrograms.h"
+#include "engine/render/detail/GlResources.h"
+
+namespace engine::gl {
+
+class ScenePass {
+public:
+    ScenePass(Programs& programs, ResourceCache& cache) : m_programs(programs), m_cache(cache) {}
+
+    // Draws the camera; `renderScale` (0.25 to 1) applies to the screen's cameras only.
+    // Returns the draws issued.
+    int Draw(const CameraFrame& frame, float renderScale);
+
+private:
+    Program& Use(Kind k);
+    void DrawCommand(const engine::DrawCommand& c);
+    void DrawSky(const Material& m);
+
+    Programs& m_programs;
+    ResourceCache& m_cache;
+    std::uint64_t m_cameraStamp = 0;
+    // The pass being drawn.
+    const CameraFrame* m_frame = nullptr;
+    glm::mat4 m_viewProj{1.0f};
+    bool m_depthAvailable = false;
+    int m_draws = 0;
+};
+
+}  // namespace engine::gl
