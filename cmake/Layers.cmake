@@ -62,4 +62,6 @@ function(quillo_layer_checks)
     PASS_REGULAR_EXPRESSION "include each other in a cycle.*track/Piece.cpp -> elements/Element.h")
   set_tests_properties(Layers.WrongIncludesFailToCompile Layers.GameFoldersHaveNoIncludeCycle
     Layers.IncludeCycleCheckFindsACycle PROPERTIES LABELS layers TIMEOUT 300)
+  # Some twenty compiles: started early on a fresh build, it does not run on alone at the end.
+  set_tests_properties(Layers.WrongIncludesFailToCompile PROPERTIES COST 10)
 endfunction()
