@@ -21,7 +21,6 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using Scene::MainScene::UI::LosePopup;
 
-const Color kVeil{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kWindow{0.07f, 0.09f, 0.18f, 0.94f};
 const Color kVip{0.96f, 0.66f, 0.10f, 1.0f};
 const Color kTag{0.05f, 0.07f, 0.12f, 0.85f};
@@ -65,8 +64,7 @@ UI::PushButton* ActionButton(RectTransform* container, const std::string& name, 
 }  // namespace
 
 LosePopup* BuildLosePopup(RectTransform* parent) {
-    RectTransform* root = FullScreen("LosePopup", parent);
-    AddImage(root, nullptr, kVeil);  // takes every touch while up
+    RectTransform* root = Veil("LosePopup", parent);
     auto* popup = root->gameObject()->AddComponent<LosePopup>();
     popup->m_useReviveNotRetry = true;
     popup->m_showOnlyNextBtn = false;

@@ -115,8 +115,7 @@ OptionsTopCanvas* BuildOptionsBar(RectTransform* parent) {
 }
 
 UI::ProcessingPopup* BuildProcessing(RectTransform* parent) {
-    RectTransform* root = FullScreen("ProcessingPopup", parent);
-    AddImage(root, nullptr, {0, 0, 0, 0.65f});  // catches every touch while up
+    RectTransform* root = Veil("ProcessingPopup", parent, 0.65f);
     auto* processing = root->gameObject()->AddComponent<UI::ProcessingPopup>();
     RectTransform* spinner = Rect("Spinner", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {170, 170});
     AddImage(spinner, "ring", kWhite)->SetRaycastTarget(false);
@@ -127,8 +126,7 @@ UI::ProcessingPopup* BuildProcessing(RectTransform* parent) {
 }
 
 UI::InformationPopup* BuildInformationPopup(RectTransform* parent) {
-    RectTransform* root = FullScreen("InformationPopup", parent);
-    AddImage(root, nullptr, {0, 0, 0, 0.6f});
+    RectTransform* root = Veil("InformationPopup", parent, 0.6f);
     auto* popup = root->gameObject()->AddComponent<UI::InformationPopup>();
     RectTransform* window = Rect("Window", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 620});
     AddImage(window, "rounded_rect", kWhite, true);
@@ -142,8 +140,7 @@ UI::InformationPopup* BuildInformationPopup(RectTransform* parent) {
 
 // Resume over home, on a dark veil that also keeps touches off the paused run.
 UI::PausePopup* BuildPausePopup(RectTransform* parent) {
-    RectTransform* root = FullScreen("PausePopup", parent);
-    AddImage(root, nullptr, {0, 0, 0, 0.55f});
+    RectTransform* root = Veil("PausePopup", parent, 0.55f);
     auto* popup = root->gameObject()->AddComponent<UI::PausePopup>();
     popup->m_showDuration = 0.25f;
     popup->m_hideDuration = 0.15f;

@@ -25,18 +25,11 @@ using engine::Color;
 using engine::ui::RectTransform;
 using engine::ui::Text;
 
-const Color kVeil{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kWindow{0.07f, 0.09f, 0.18f, 0.95f};
 const Color kSlate{0.30f, 0.36f, 0.50f, 1.0f};
 
 // The privacy policy's address. The publisher's real one replaces this reserved, unreachable name.
 const char* const kPrivacyPolicyLink = "https://quillo.invalid/privacy";
-
-RectTransform* Veil(const std::string& name, RectTransform* parent) {
-    RectTransform* root = FullScreen(name, parent);
-    AddImage(root, nullptr, kVeil);
-    return root;
-}
 
 RectTransform* Window(RectTransform* root, glm::vec2 size) {
     RectTransform* window = Rect("Window", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);

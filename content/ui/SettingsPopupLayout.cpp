@@ -24,7 +24,6 @@ using engine::ui::Text;
 using engine::ui::TextAnchor;
 using Scene::MainScene::UI::SettingsPopup;
 
-const Color kVeil{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kWindow{0.07f, 0.09f, 0.18f, 0.95f};
 const Color kRow{0.18f, 0.22f, 0.36f, 1.0f};
 const Color kField{0.02f, 0.03f, 0.07f, 1.0f};
@@ -65,8 +64,7 @@ void VolumeRow(RectTransform* window, const std::string& name, float y, engine::
 }  // namespace
 
 SettingsPopup* BuildSettingsPopup(RectTransform* parent) {
-    RectTransform* root = FullScreen("SettingsPopup", parent);
-    AddImage(root, nullptr, kVeil);
+    RectTransform* root = Veil("SettingsPopup", parent);
     auto* popup = root->gameObject()->AddComponent<SettingsPopup>();
     popup->m_showDuration = 0.2f;
     popup->m_hideDuration = 0.15f;

@@ -34,6 +34,12 @@ RectTransform* FullScreen(const std::string& name, RectTransform* parent) {
     return rt;
 }
 
+RectTransform* Veil(const std::string& name, RectTransform* parent, float alpha) {
+    RectTransform* root = FullScreen(name, parent);
+    AddImage(root, nullptr, {0.0f, 0.0f, 0.0f, alpha});
+    return root;
+}
+
 Image* AddImage(RectTransform* rt, const char* sprite, const Color& color, bool sliced) {
     auto* img = rt->gameObject()->AddComponent<Image>();
     if (sprite) img->SetSprite(sprite);

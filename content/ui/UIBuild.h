@@ -36,6 +36,9 @@ inline const engine::Color kRed{0.93f, 0.26f, 0.26f, 1.0f};
 engine::ui::RectTransform* Rect(const std::string& name, engine::ui::RectTransform* parent, glm::vec2 anchor,
                                 glm::vec2 pivot, glm::vec2 pos, glm::vec2 size);
 engine::ui::RectTransform* FullScreen(const std::string& name, engine::ui::RectTransform* parent);
+// A popup's root: a full-screen dark veil that dims what is behind and takes every touch while up.
+inline constexpr float kVeilAlpha = 0.62f;
+engine::ui::RectTransform* Veil(const std::string& name, engine::ui::RectTransform* parent, float alpha = kVeilAlpha);
 engine::ui::Image* AddImage(engine::ui::RectTransform* rt, const char* sprite, const engine::Color& color,
                             bool sliced = false);
 engine::ui::Text* AddText(engine::ui::RectTransform* rt, const std::string& text, float size,
