@@ -3,41 +3,25 @@
 // the items won or bought.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "engine/io/TempDir.h"
 #include "game/core/GameDatas.h"
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+#include "tests/content/GameRun.h"
 
 TEST(AutoplayRewards, TheBalanceIsTheSumOfThePayoutsAndTheSaveHoldsIt) {
     engine::io::TempDir dir;
     const std::string stats = (dir.path() / "stats.json").string();
-    const std::string log = (dir.path() / "run.log").string();
-    const std::string data = (dir.path() / "data").string();
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" QUILLO_BINARY
-                                "' --headless --autoplay --seed 3 --frames 7200 --data-dir '" + data + "' --stats '" + stats +
-                                "' > '" + log + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(log);
-    const auto j = nlohmann::json::parse(ReadAll(stats));
+    const std::string data = Quillo::test::GameDataDir(dir);
+    const Quillo::test::GameRun run = Quillo::test::RunGame(dir, "--autoplay --seed 3 --frames 7200 --stats '" + stats + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto j = nlohmann::json::parse(engine::io::ReadFile(stats).value_or(""));
 
-    ASSERT_GE(j["levelsWon"].get<int>(), 2) << ReadAll(log);
+    ASSERT_GE(j["levelsWon"].get<int>(), 2) << run.output;
     int paidRuns = 0;
     for (const auto& run : j["runs"]) {
         if (!run.contains("payout")) continue;
@@ -71,20 +55,16 @@ TEST(AutoplayRewards, TheBalanceIsTheSumOfThePayoutsAndTheSaveHoldsIt) {
 TEST(AutoplayRewards, WithCoinsToSpendTheBotBuysInTheShopAndWearsIt) {
     engine::io::TempDir dir;
     const std::string stats = (dir.path() / "stats.json").string();
-    const std::string log = (dir.path() / "run.log").string();
-    const std::string data = (dir.path() / "data").string();
+    const std::string data = Quillo::test::GameDataDir(dir);
     constexpr std::uint64_t kStart = 3000;
     engine::io::Paths::SetDataDirOverride(data);
     Quillo::GameDatas::SavedDatas start;
     start.softCurrency = kStart;
     ASSERT_TRUE(Quillo::GameDatas::SavedDatas::SaveDatas(start));
     engine::io::Paths::ClearDataDirOverride();
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" QUILLO_BINARY
-                                "' --headless --autoplay --seed 3 --frames 7200 --data-dir '" + data + "' --stats '" + stats +
-                                "' > '" + log + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(log);
-    const auto j = nlohmann::json::parse(ReadAll(stats));
+    const Quillo::test::GameRun run = Quillo::test::RunGame(dir, "--autoplay --seed 3 --frames 7200 --stats '" + stats + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto j = nlohmann::json::parse(engine::io::ReadFile(stats).value_or(""));
 
     ASSERT_FALSE(j["shopPurchases"].empty()) << j["softCurrency"] << " " << j["panelsOpened"].dump();
     EXPECT_EQ(j["softCurrency"].get<std::uint64_t>(), kStart + j["payoutTotal"].get<std::uint64_t>() - j["shopSpent"].get<std::uint64_t>());

@@ -10,26 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/AtomicFile.h"
 #include "engine/io/TempDir.h"
+#include "tests/content/GameRun.h"
 
-namespace {
-
-std::string RunGame(const engine::io::TempDir& dir, const std::string& options, int& status) {
-    const std::string log = (dir.path() / "run.log").string();
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 '" QUILLO_BINARY
-                                "' --headless --data-dir '" + (dir.path() / "data").string() + "' " + options + " > '" +
-                                log + "' 2>&1";
-    status = std::system(command.c_str());
-    return engine::io::ReadFile(log).value_or("(no output)");
-}
-
-}  // namespace
+using Quillo::test::RunGame;
 
 TEST(GameSound, AHeadlessLevelLogsTheSoundsItPlayed) {
     engine::io::TempDir dir;
-    int status = -1;
-    const std::string log = RunGame(dir, "--autoplay --frames 4000", status);
+    const auto [status, log] = RunGame(dir, "--autoplay --frames 4000");
     ASSERT_EQ(status, 0) << log;
     // Level 1 has coins and enough animals and a wall to fill the fever gauge, level 2 a colour
     // portal; the mount runs all the way.
@@ -49,8 +37,7 @@ TEST(GameSound, AHeadlessLevelLogsTheSoundsItPlayed) {
 TEST(GameSound, RecordAudioWritesTheMixToA16BitWav) {
     engine::io::TempDir dir;
     const std::string wav = (dir.path() / "run.wav").string();
-    int status = -1;
-    const std::string log = RunGame(dir, "--frames 90 --record-audio '" + wav + "'", status);
+    const auto [status, log] = RunGame(dir, "--frames 90 --record-audio '" + wav + "'");
     ASSERT_EQ(status, 0) << log;
     std::ifstream in(wav, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
