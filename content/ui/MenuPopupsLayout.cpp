@@ -50,8 +50,8 @@ Text* Message(RectTransform* window, const std::string& text, float y, float hei
 // Two answers side by side at the window's foot: the main one on the right.
 void Answers(RectTransform* window, const std::string& no, const std::string& yes, UI::PushButton*& noBtn,
              UI::PushButton*& yesBtn, float y = 60) {
-    noBtn = AddButton(Rect("DeclineButton", window, {0.5f, 0}, {1, 0}, {-20, y}, {370, 150}), kSlate, no, 56);
-    yesBtn = AddButton(Rect("AcceptButton", window, {0.5f, 0}, {0, 0}, {20, y}, {370, 150}), kGreen, yes, 56);
+    noBtn = AddButton(Rect("DeclineButton", window, {0.5f, 0}, {1, 0}, {-20, y}, {370, 150}), kSlate, no, 50);
+    yesBtn = AddButton(Rect("AcceptButton", window, {0.5f, 0}, {0, 0}, {20, y}, {370, 150}), kGreen, yes, 50);
 }
 
 // A yes-or-no question in a window: title, message and the two answers.
