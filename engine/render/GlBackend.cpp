@@ -28,6 +28,7 @@ struct GlBackend::Impl {
     float renderScale = 1.0f;
     int draws = 0;
     int errors = 0;
+    bool meshesCollected = false;  // this frame's first upload already freed the meshes that are gone
 
     void CheckErrors(const char* where) {
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -72,8 +73,12 @@ int GlBackend::issuedDrawCalls() const { return m_impl->draws; }
 bool GlBackend::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     if (!m_impl->ready || !mesh) return false;
     // What this mesh replaces (a level's scenery before the next level's) goes first, not at the
-    // end of the frame, so the two are never held together.
-    m_impl->cache.CollectDead();
+    // end of the frame, so the two are never held together. Nothing dies between the uploads of
+    // one frame, so once a frame is enough.
+    if (!m_impl->meshesCollected) {
+        m_impl->cache.CollectDeadMeshes();
+        m_impl->meshesCollected = true;
+    }
     return m_impl->cache.Upload(mesh).version == mesh->version();
 }
 void GlBackend::Finish() {
@@ -92,6 +97,7 @@ void GlBackend::BeginFrame(int screenWidth, int screenHeight) {
     d.screenW = std::max(1, screenWidth);
     d.screenH = std::max(1, screenHeight);
     d.draws = 0;
+    d.meshesCollected = false;
 }
 
 void GlBackend::DrawCamera(const CameraFrame& f) {

@@ -39,9 +39,6 @@ public:
 
     // Marks the mesh as changing often (the renderer keeps a dynamic buffer for it).
     bool dynamic = false;
-    // Set by an owner that never reads the arrays again (merged scenery): once the GPU holds the
-    // mesh, the render system drops this CPU copy (see ReleaseCpuData).
-    bool releaseAfterUpload = false;
 
     void Clear();
     int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }

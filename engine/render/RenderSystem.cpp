@@ -49,6 +49,9 @@ RenderSystem& RenderSystem::Get() { return World::Get().GetOrAddSystem<RenderSys
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     m_backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
+    // Merged batches keep their vertices only in the backend they were uploaded to: a new backend
+    // needs them merged again.
+    m_batcher.Clear();
 }
 
 CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
@@ -228,7 +231,7 @@ void RenderSystem::Render() {
         // is made, culled or not, and its CPU copy is dropped, so it is held only once.
         m_batcher.Update(Renderer::all(), [this](StaticBatcher::Batch& b) {
             for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh}) {
-                if (mesh && mesh->releaseAfterUpload && m_backend->UploadMesh(mesh)) mesh->ReleaseCpuData();
+                if (mesh && m_backend->UploadMesh(mesh)) mesh->ReleaseCpuData();
             }
         });
         m_stats.batchedRenderers = m_batcher.batchedRendererCount();

@@ -156,7 +156,6 @@ std::shared_ptr<Mesh> Merge(const std::vector<Source>& sources, bool lowDetail, 
     }
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
-    mesh->releaseAfterUpload = true;
     mesh->vertices.reserve(vertexCount);
     mesh->normals.reserve(vertexCount);
     if (anyUv) mesh->uv.reserve(vertexCount);

@@ -18,7 +18,6 @@ constexpr int kLitSpecularBit = 1, kLitFeverBit = 2;
 constexpr Kind LitKind(bool specular, bool fever) {
     return static_cast<Kind>(static_cast<int>(Kind::Lit) + (specular ? kLitSpecularBit : 0) + (fever ? kLitFeverBit : 0));
 }
-constexpr bool IsLit(Kind k) { return k >= Kind::Lit && k <= Kind::LitSpecularFever; }
 
 // Uniform slots every program may have; -1 where a program lacks one (GL ignores those).
 struct Locations {

@@ -347,13 +347,16 @@ void ResourceCache::ReleaseTarget(const Target& t) {
     m_targetDepths.erase(it);
 }
 
-void ResourceCache::CollectDead() {
-    const auto dead = [](auto& entry) {
+void ResourceCache::CollectDeadMeshes() {
+    std::erase_if(m_meshes, [](auto& entry) {
         if (!entry.second.owner.expired()) return false;
         Release(entry.second);
         return true;
-    };
-    std::erase_if(m_meshes, dead);
+    });
+}
+
+void ResourceCache::CollectDead() {
+    CollectDeadMeshes();
     std::erase_if(m_targets, [this](auto& entry) {
         if (!entry.second.owner.expired()) return false;
         ReleaseTarget(entry.second);

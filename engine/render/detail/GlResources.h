@@ -70,6 +70,8 @@ public:
 
     // Frees what belonged to meshes, render textures and UI images that are gone.
     void CollectDead();
+    // The same for meshes alone.
+    void CollectDeadMeshes();
 
     int uploads() const { return m_uploads; }
     int meshCount() const { return static_cast<int>(m_meshes.size()); }
