@@ -16,6 +16,7 @@
 #include "engine/io/JsonRead.h"
 #include "engine/io/NrbfString.h"
 #include "engine/io/Paths.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Utf8.h"
@@ -427,6 +428,8 @@ void GameDatas::SetIsSoundActive(bool active) {
 
 void GameDatas::SetIsVibrationActive(bool active) {
     m_playerPrefDatas.vibrationActive = active;
+    // The device service follows the setting, whichever switch changed it.
+    engine::Haptics::Get().SetHapticsActive(active);
     Changed();
 }
 
@@ -665,6 +668,12 @@ const UnlockableContent* GameDatas::UnlockRandomUnlockableContent(UnlockableCont
     const ContentSelection s = SelectRandomUnlockableContent(type, count);
     if (s.content) UnlockContent(type, s.index);
     return s.content;
+}
+
+int GameDatas::RandomUnlockPrice(UnlockableContentType type) const {
+    const UnlockableContentInfo* info = Info(type);
+    if (!info) return 0;
+    return GetUnlockableContentSaveArray(type).size() < 2 ? info->firstBuyPrice : info->classicBuyPrice;
 }
 
 bool GameDatas::HasShopPurchaseAvailable(UnlockableContentType type) const {

@@ -208,6 +208,10 @@ public:
                                                            int randomUnlockableContentRemainingCount);
     bool HasShopPurchaseAvailable() const;
     bool HasShopPurchaseAvailable(UnlockableContentType type) const;
+    // What the shop asks for a random item of the type: the first-buy price while the first
+    // purchase is still to be made (fewer than two unlocked), the classic price after it; 0 for an
+    // unknown type.
+    int RandomUnlockPrice(UnlockableContentType type) const;
 
     const SavedDatas& savedDatas() const { return m_savedDatas; }
     const PlayerPrefDatas& playerPrefDatas() const { return m_playerPrefDatas; }

@@ -32,12 +32,6 @@ void RewardLog::RecordPurchase(const UnlockableContent* content, int index, std:
     s_purchases.push_back({content->unlockableContentType, index, content->name, price, s_rounds});
 }
 
-std::uint64_t RewardLog::Spent() {
-    std::uint64_t sum = 0;
-    for (const Purchase& p : s_purchases) sum += p.price;
-    return sum;
-}
-
 std::uint64_t RewardLog::Total() {
     std::uint64_t sum = 0;
     for (const Payout& p : s_payouts) sum += p.amount;

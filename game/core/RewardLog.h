@@ -50,7 +50,6 @@ public:
 
     static const std::vector<Payout>& payouts() { return s_payouts; }
     static const std::vector<Purchase>& purchases() { return s_purchases; }
-    static std::uint64_t Spent();
     static const std::vector<Item>& items() { return s_items; }
     static std::uint64_t Total();
     // Win panel payouts so far.

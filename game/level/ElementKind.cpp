@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/elements/GamePlayElementInfo.h"
+#include "game/elements/Trap.h"
 
 namespace Quillo {
 
@@ -14,6 +15,7 @@ constexpr std::array<std::string_view, 12> kTrapKinds = {
     "Swatter",  "Pendulum",        "RotatingHammer", "AlternateDoors",    "Spring",           "SpikeBall",
     "FixedSaw", "MovingSaw",       "FixedUprightSaw", "MovingUprightSaw", "FixedSpikedRoller", "MovingSpikedRoller",
 };
+static_assert(kTrapKinds.size() == Trap::kTrapTypeCount, "every trap type needs a kind name, in enum order");
 // By colour slot, in the order of the catalogue's destructible models.
 constexpr std::array<std::string_view, 2> kWallKinds = {"LightWall", "SteelWall"};
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
-#include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -89,7 +88,6 @@ void SettingsPopup::OnClickVibration() {
     GameDatas* datas = gameData();
     if (!datas) return;
     datas->SetIsVibrationActive(!datas->isVibrationActive());
-    engine::Haptics::Get().SetHapticsActive(datas->isVibrationActive());
     SetupVibrationText();
 }
 

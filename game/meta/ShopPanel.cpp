@@ -224,11 +224,13 @@ void ShopPanel::OnClickRandomUnlock() {
     GameDatas* datas = gameData();
     if (!datas || m_currentTabIndex < 0 || m_currentTabIndex >= TypeCount()) return;
     const auto type = static_cast<UnlockableContentType>(m_currentTabIndex);
-    UpdateRndBtnStatus();
     // Whatever pressed it (a stale button, a key), nothing is sold that the balance cannot pay
-    // or that is not there to sell.
-    const auto price = static_cast<std::uint64_t>(std::max(0, m_currentPrice));
-    if (datas->RandomUnlockableContentRemainingCount(type) <= 0 || datas->softCurrency() < price) return;
+    // or that is not there to sell; a stale button is brought up to date instead.
+    const auto price = static_cast<std::uint64_t>(std::max(0, datas->RandomUnlockPrice(type)));
+    if (datas->RandomUnlockableContentRemainingCount(type) <= 0 || datas->softCurrency() < price) {
+        UpdateRndBtnStatus();
+        return;
+    }
     ApplicationManager::RemoveSoftCurrency(price);
     const UnlockableContent* unlocked = datas->UnlockRandomUnlockableContent(type, 0);
     const int index = datas->GetContentIndex(unlocked);
@@ -360,13 +362,12 @@ void ShopPanel::UpdateRndBtnStatus() {
     const GameAssets* assets = gameAssets();
     if (!datas || !assets || m_currentTabIndex < 0 || m_currentTabIndex >= TypeCount()) return;
     const auto type = static_cast<UnlockableContentType>(m_currentTabIndex);
-    const UnlockableContentInfo& info = assets->unlockableContentInfoArray[static_cast<std::size_t>(m_currentTabIndex)];
     if (datas->RandomUnlockableContentRemainingCount(type) <= 0) {
         if (m_randomBuyBtn) m_randomBuyBtn->gameObject()->SetActive(false);
         if (m_freeMoneyRVBtn) m_freeMoneyRVBtn->gameObject()->SetActive(false);
         return;
     }
-    m_currentPrice = datas->GetUnlockableContentSaveArray(type).size() < 2 ? info.firstBuyPrice : info.classicBuyPrice;
+    m_currentPrice = datas->RandomUnlockPrice(type);
     const bool affordable = datas->softCurrency() >= static_cast<std::uint64_t>(std::max(0, m_currentPrice));
     if (m_randomBuyBtn) {
         m_randomBuyBtn->gameObject()->SetActive(true);

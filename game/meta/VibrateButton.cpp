@@ -22,8 +22,6 @@ void VibrateButton::OnVibrateButtonClick() {
     GameDatas* datas = ApplicationManager::datas();
     if (!datas) return;
     datas->SetIsVibrationActive(!datas->isVibrationActive());
-    // The service follows the setting, as the settings popup's switch does.
-    engine::Haptics::Get().SetHapticsActive(datas->isVibrationActive());
     FXManager::LaunchVibration(engine::HapticTypes::MediumImpact);
     ShowState();
 }
