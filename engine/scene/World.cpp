@@ -192,6 +192,7 @@ void World::DestroyNow(Object* o) {
         Transform* parent = go->transform()->parent();
         if (parent) parent->RemoveChild(go->transform());
         go->transform()->m_parent = nullptr;
+        go->transform()->MarkParentChanged();
         for (GameObject* g : subtree) g->MarkDead();
         // The subtree shares one scene (children always live in their root's scene).
         for (auto& owned : go->m_scene->ReleaseMany(subtree)) Bury(std::move(owned));

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -188,6 +189,35 @@ TEST_F(WorldTest, TransformHierarchyAndConventions) {
     child->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+// World rotation and scale are kept between asks: each change above a transform must reach it.
+TEST_F(WorldTest, WorldRotationAndScaleFollowEveryChangeAbove) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* mid = GameObject::Create("mid", top->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    Transform* t = leaf->transform();
+    const auto yaw = [t] { return t->eulerAngles().y; };
+    EXPECT_NEAR(yaw(), 0.0f, 1e-3f);
+    EXPECT_EQ(t->lossyScale(), glm::vec3(1.0f));
+
+    top->transform()->SetLocalEulerAngles({0, 30, 0});
+    EXPECT_NEAR(yaw(), 30.0f, 1e-3f);
+    mid->transform()->SetRotation(Quat::Euler({0, 50, 0}));
+    EXPECT_NEAR(yaw(), 50.0f, 1e-3f);
+    top->transform()->SetLocalScale({2, 2, 2});
+    mid->transform()->SetLocalScale({1, 3, 1});
+    EXPECT_EQ(t->lossyScale(), glm::vec3(2, 6, 2));
+
+    // Moved under another parent, keeping its place in the world, then not keeping it.
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetLocalEulerAngles({0, -40, 0});
+    mid->transform()->SetParent(other->transform(), true);
+    EXPECT_NEAR(yaw(), 50.0f, 1e-3f);
+    EXPECT_NEAR(t->lossyScale().y, 6.0f, 1e-4f);
+    mid->transform()->SetParent(top->transform(), false);
+    EXPECT_NEAR(yaw(), 30.0f + mid->transform()->localEulerAngles().y, 1e-3f);
+    EXPECT_NEAR(t->lossyScale().y, 12.0f, 1e-4f);
 }
 
 namespace {
