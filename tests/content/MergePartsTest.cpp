@@ -2,6 +2,7 @@
 // vertex colours, pivots become bones that still move (and hide) their parts, and the draw list
 // boxes the model where its bones are.
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,50 @@ TEST_F(MergePartsTest, FarModelsDrawACoarseMeshWithTheSameBonesAndPaint) {
         ASSERT_NE(drawn, f.opaque.end());
         EXPECT_EQ(drawn->mesh.get(), z > 0 ? &low : full.get()) << "model at z " << z;
     }
+}
+
+namespace {
+
+// Holds whatever it was asked to draw, at the version it saw, like a GPU would.
+class HoldingBackend : public RenderBackend {
+public:
+    std::string name() const override { return "holding"; }
+    void DrawCamera(const CameraFrame& frame) override {
+        for (const auto* list : {&frame.opaque, &frame.transparent}) {
+            for (const DrawCommand& c : *list) held[c.mesh.get()] = c.mesh->version();
+        }
+    }
+    bool HoldsMesh(const Mesh& mesh) const override {
+        const auto it = held.find(&mesh);
+        return it != held.end() && it->second == mesh.version();
+    }
+    std::map<const Mesh*, std::uint64_t> held;
+};
+
+}  // namespace
+
+TEST_F(MergePartsTest, AMergedMeshTheGpuHoldsDropsItsCpuCopyAndANewBackendGetsItAgain) {
+    RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
+    const Model first = Build(glm::vec3(0.0f));
+    const auto mesh = first.root->GetComponent<MeshFilter>()->sharedMesh;
+    const std::size_t vertices = mesh->vertexCount(), triangles = mesh->triangleCount();
+    const Bounds box = mesh->bounds();
+    Build(glm::vec3(3, 0, 0));
+    EXPECT_FALSE(mesh->cpuDataReleased()) << "never drawn: the copy is still the only one";
+
+    RenderSystem::Get().Render();
+    Build(glm::vec3(-3, 0, 0));
+    EXPECT_TRUE(mesh->cpuDataReleased()) << "drawn once, the GPU's copy is enough";
+    EXPECT_EQ(mesh->vertexCount(), vertices);
+    EXPECT_EQ(mesh->triangleCount(), triangles);
+    EXPECT_EQ(mesh->bounds().center, box.center);
+    EXPECT_EQ(mesh->bounds().extents, box.extents);
+
+    // A backend that never saw it cannot draw the released copy: the model is merged afresh.
+    RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
+    const Model again = Build(glm::vec3(0.0f));
+    const auto fresh = again.root->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_NE(fresh, mesh);
+    EXPECT_FALSE(fresh->cpuDataReleased());
+    EXPECT_EQ(fresh->vertices.size(), vertices);
 }
