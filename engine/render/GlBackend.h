@@ -24,6 +24,7 @@ public:
 
     void BeginFrame(int screenWidth, int screenHeight) override;
     void DrawCamera(const CameraFrame& frame) override;
+    void PlanOverlay(const std::vector<ui::UIDrawList>& lists) override;
     void DrawOverlay(const std::vector<ui::UIDrawList>& lists) override;
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* target, Image& out) override;

@@ -19,6 +19,9 @@ public:
     // Screen size in pixels for this frame.
     virtual void BeginFrame(int /*screenWidth*/, int /*screenHeight*/) {}
     virtual void DrawCamera(const CameraFrame& frame) = 0;
+    // The UI this frame will draw over the screen, given before its cameras: a backend may leave
+    // out the 3D that the UI's opaque parts hide. The lists stay alive until DrawOverlay.
+    virtual void PlanOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
     // UI canvases over everything, in the order given.
     virtual void DrawOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
     virtual void EndFrame() {}

@@ -42,7 +42,7 @@ bool DrawsWater(const std::vector<engine::DrawCommand>& list) {
 
 }  // namespace
 
-int ScenePass::Draw(const CameraFrame& f, float renderScale) {
+int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function<void()>& hideCovered) {
     m_frame = &f;
     m_viewProj = f.projection * f.view;
     m_draws = 0;
@@ -82,6 +82,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     }
     if (f.clear != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
     if (clear) glClear(clear);
+    // Only where the pass's pixels are the screen's: a scaled pass would blur the covered edge in.
+    if (hideCovered && !f.target && !scaled) {
+        hideCovered();
+        glViewport(vp.x, vp.y, vp.z, vp.w);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

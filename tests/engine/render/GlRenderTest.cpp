@@ -549,6 +549,47 @@ TEST_F(GlRenderTest, UiCanvasDrawsOverTheSceneWithItsTextures) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+// The 3D under an opaque UI command is left out of the pass; the screen must not show the difference,
+// whether the command is a rectangle, turned, blended over or laid out for another screen size.
+TEST_F(GlRenderTest, OpaqueUiLooksTheSameAsBlendedUi) {
+    AddMesh("near", MakeQuad(3.0f), MakeMaterial({0, 1, 0, 1}));
+    AddMesh("far", MakeQuad(30.0f), MakeMaterial({0, 0, 1, 1}, Shaders::Unlit), {0, 0, 10});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    std::vector<ui::UIDrawList> lists(2);
+    ui::UIDrawList& l = lists[0];
+    l.screenSize = glm::vec2(width, height);
+    const auto quad = [](ui::UIDrawList& to, glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
+        to.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+    };
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad(l, {0, 0}, {w, h}, {0, 0, 0, 0.3f});  // a veil under everything
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, true);
+    quad(l, {w * 0.2f, h * 0.3f}, {w * 0.7f, h * 0.6f}, {1, 0, 0, 1});
+    const std::uint32_t a = l.AddVertex({{w * 0.5f, h * 0.9f}, {}, {1, 1, 0, 1}}), b = l.AddVertex({{w * 0.9f, h * 0.5f}, {}, {1, 1, 0, 1}}),
+                        c = l.AddVertex({{w * 0.95f, h * 0.95f}, {}, {1, 1, 0, 1}});
+    l.AddTriangle(a, b, c);  // a slanted edge
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad(l, {w * 0.4f, h * 0.4f}, {w * 0.9f, h * 0.8f}, {1, 1, 1, 0.5f});  // blended over the opaque ones
+    // A canvas still at another size maps its pixels differently: it must not hide the 3D.
+    ui::UIDrawList& other = lists[1];
+    other.screenSize = glm::vec2(width * 2, height * 2);
+    other.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, true);
+    quad(other, {0, 0}, {w * 0.5f, h * 0.5f}, {1, 0, 1, 1});
+    RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return lists; });
+    const Image withOpaque = Frame();
+    for (ui::UIDrawList& list : lists) {
+        for (ui::UIDrawCommand& cmd : list.commands) cmd.opaque = false;
+    }
+    const Image blended = Frame();
+    RenderSystem::Get().SetOverlaySource(nullptr);
+    ASSERT_EQ(withOpaque.pixels.size(), blended.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < blended.pixels.size(); ++i) differing += withOpaque.pixels[i] != blended.pixels[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(withOpaque.At(width * 3 / 10, height / 2), {255, 0, 0, 255}, 3)) << "the opaque rectangle";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST(GlPlatformTest, EachNewWorldGetsTheRendererAndThePump) {
     UseOffscreenDrivers();
     Platform platform;

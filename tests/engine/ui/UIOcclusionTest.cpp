@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UIOcclusion.h"
+
+using namespace engine::ui;
+
+namespace {
+
+void Quad(UIDrawList& l, glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
+    l.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+}
+
+// How many of the command's triangles hold the point (pixel centres, so never on an edge here).
+int Cover(const UIDrawList& l, const UIDrawCommand& c, glm::vec2 p) {
+    int n = 0;
+    for (std::uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 3) {
+        const glm::vec2 a = l.vertices[l.indices[i]].position, b = l.vertices[l.indices[i + 1]].position,
+                        d = l.vertices[l.indices[i + 2]].position;
+        const auto side = [&](glm::vec2 u, glm::vec2 v) { return (v.x - u.x) * (p.y - u.y) - (p.x - u.x) * (v.y - u.y); };
+        const float s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+        n += (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+    }
+    return n;
+}
+
+const glm::vec4 kVeil{0, 0, 0, 0.5f}, kPanel{0.3f, 0.2f, 0.9f, 1.0f};
+
+TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<UIDrawList>&)> build;  // what can be cut is list 0's first command
+        std::function<bool(glm::vec2)> hidden;                 // where it is no longer drawn
+    };
+    const auto panel = [](glm::vec2 p) { return p.x > 20 && p.x < 100 && p.y > 50 && p.y < 150; };
+    const auto never = [](glm::vec2) { return false; };
+    const Case cases[] = {
+        {"a veil under a window",
+         [](std::vector<UIDrawList>& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
+         },
+         panel},
+        {"the window on a later canvas",
+         [](std::vector<UIDrawList>& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[1].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             Quad(ls[1], {20, 50}, {100, 150}, kPanel);
+         },
+         panel},
+        {"two windows, overlapping",
+         [](std::vector<UIDrawList>& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
+             Quad(ls[1], {60, 100}, {180, 190}, kPanel);
+             ls[1].commands.back().opaque = true;
+         },
+         [&](glm::vec2 p) { return panel(p) || (p.x > 60 && p.x < 180 && p.y > 100 && p.y < 190); }},
+        {"a veil over the window stays whole",
+         [](std::vector<UIDrawList>& ls) {
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
+             ls[1].SetTexture(kNoTexture, UITextureFormat::RGBA8);
+             Quad(ls[1], {0, 0}, {200, 200}, kVeil);
+         },
+         never},
+        {"a blended window hides nothing",
+         [](std::vector<UIDrawList>& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8);
+             Quad(ls[1], {20, 50}, {100, 150}, {1, 1, 1, 0.9f});
+         },
+         never},
+        {"an overlap too small to pay",
+         [](std::vector<UIDrawList>& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             Quad(ls[0], {190, 0}, {260, 200}, kPanel);  // 10 x 200 inside the veil
+         },
+         never},
+        {"a turned window is no rectangle to cut by",
+         [](std::vector<UIDrawList>& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             ls[0].AddQuad({{100, 20}, {}, kPanel}, {{20, 100}, {}, kPanel}, {{100, 180}, {}, kPanel}, {{180, 100}, {}, kPanel});
+         },
+         never},
+        {"a textured veil is left alone",
+         [](std::vector<UIDrawList>& ls) {
+             ls[0].SetTexture(7, UITextureFormat::RGBA8);
+             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
+         },
+         never},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UIDrawList> lists(2);
+        c.build(lists);
+        const std::vector<UIDrawList> before = lists;
+        CutHiddenRectangles(lists);
+        // Every other command covers what it covered; the veil covers every pixel once, except
+        // where it is hidden.
+        for (std::size_t li = 0; li < lists.size(); ++li) {
+            ASSERT_EQ(lists[li].commands.size(), before[li].commands.size());
+            for (std::size_t ci = 0; ci < lists[li].commands.size(); ++ci) {
+                const bool veil = li == 0 && ci == 0;
+                for (float y = 1.25f; y < 200; y += 3.1f) {  // off every diagonal
+                    for (float x = 0.5f; x < 260; x += 3) {
+                        const glm::vec2 p(x, y);
+                        const int was = Cover(before[li], before[li].commands[ci], p);
+                        const int is = Cover(lists[li], lists[li].commands[ci], p);
+                        ASSERT_EQ(is, veil && c.hidden(p) ? 0 : was) << "list " << li << " command " << ci << " at " << x << "," << y;
+                    }
+                }
+                if (veil) {
+                    EXPECT_EQ(lists[li].vertices[lists[li].indices[lists[li].commands[ci].firstIndex]].color,
+                              before[li].vertices[before[li].indices[before[li].commands[ci].firstIndex]].color);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
