@@ -510,15 +510,10 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
 
     // Kept for the session, like the primitive meshes: one per distinct model (parts compared by
     // content), so the next level's instances build no geometry. Merged meshes are only ever drawn:
-    // once the GPU holds one, its CPU arrays go (bounds and counts stay). A backend that does not
-    // hold a released one (a new window) gets it merged again.
+    // each goes to the GPU as soon as it is made, and its CPU arrays go (bounds and counts stay). A
+    // backend that does not hold a released one (a new window) gets it merged again.
     static std::map<std::string, SharedMerge> shared;
-    const engine::RenderBackend& backend = engine::RenderSystem::Get().backend();
-    for (auto& [key, entry] : shared) {
-        for (const std::shared_ptr<engine::Mesh>& mesh : {entry.mesh, entry.lowDetail}) {
-            if (mesh && !mesh->cpuDataReleased() && backend.HoldsMesh(*mesh)) mesh->ReleaseCpuData();
-        }
-    }
+    engine::RenderBackend& backend = engine::RenderSystem::Get().backend();
     const auto usable = [&backend](const std::shared_ptr<engine::Mesh>& mesh) {
         return !mesh || !mesh->cpuDataReleased() || backend.HoldsMesh(*mesh);
     };
@@ -529,6 +524,9 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
             merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged", false);
             SharedMerge coarse = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged, far", true);
             if (coarse.mesh->triangleCount() * 5 < merged.mesh->triangleCount() * 4) merged.lowDetail = coarse.mesh;
+        }
+        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail}) {
+            if (mesh && !mesh->cpuDataReleased() && backend.UploadMesh(mesh)) mesh->ReleaseCpuData();
         }
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.

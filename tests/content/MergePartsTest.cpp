@@ -164,14 +164,14 @@ TEST_F(MergePartsTest, FarModelsDrawACoarseMeshWithTheSameBonesAndPaint) {
 
 namespace {
 
-// Holds whatever it was asked to draw, at the version it saw, like a GPU would.
+// Takes every mesh it is handed, at its version, like a GPU would.
 class HoldingBackend : public RenderBackend {
 public:
     std::string name() const override { return "holding"; }
-    void DrawCamera(const CameraFrame& frame) override {
-        for (const auto* list : {&frame.opaque, &frame.transparent}) {
-            for (const DrawCommand& c : *list) held[c.mesh.get()] = c.mesh->version();
-        }
+    void DrawCamera(const CameraFrame& /*frame*/) override {}
+    bool UploadMesh(const std::shared_ptr<const Mesh>& mesh) override {
+        held[mesh.get()] = mesh->version();
+        return true;
     }
     bool HoldsMesh(const Mesh& mesh) const override {
         const auto it = held.find(&mesh);
@@ -182,28 +182,29 @@ public:
 
 }  // namespace
 
-TEST_F(MergePartsTest, AMergedMeshTheGpuHoldsDropsItsCpuCopyAndANewBackendGetsItAgain) {
-    RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
-    const Model first = Build(glm::vec3(0.0f));
-    const auto mesh = first.root->GetComponent<MeshFilter>()->sharedMesh;
-    const std::size_t vertices = mesh->vertexCount(), triangles = mesh->triangleCount();
-    const Bounds box = mesh->bounds();
-    Build(glm::vec3(3, 0, 0));
-    EXPECT_FALSE(mesh->cpuDataReleased()) << "never drawn: the copy is still the only one";
+TEST_F(MergePartsTest, AMergedMeshGoesToTheGpuAtOnceAndANewBackendGetsItAgain) {
+    // Without a GPU (this world's null backend) the CPU copy is the only one and stays.
+    const auto kept = Build(glm::vec3(0.0f)).root->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_FALSE(kept->cpuDataReleased());
+    const std::size_t vertices = kept->vertexCount(), triangles = kept->triangleCount();
+    const Bounds box = kept->bounds();
 
-    RenderSystem::Get().Render();
-    Build(glm::vec3(-3, 0, 0));
-    EXPECT_TRUE(mesh->cpuDataReleased()) << "drawn once, the GPU's copy is enough";
+    // A backend that takes meshes gets the model at its next build, and the CPU copy goes.
+    RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
+    const auto mesh = Build(glm::vec3(3, 0, 0)).root->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_EQ(mesh, kept);
+    EXPECT_TRUE(mesh->cpuDataReleased());
+    EXPECT_TRUE(mesh->vertices.empty());
     EXPECT_EQ(mesh->vertexCount(), vertices);
     EXPECT_EQ(mesh->triangleCount(), triangles);
     EXPECT_EQ(mesh->bounds().center, box.center);
     EXPECT_EQ(mesh->bounds().extents, box.extents);
+    EXPECT_EQ(Build(glm::vec3(-3, 0, 0)).root->GetComponent<MeshFilter>()->sharedMesh, mesh) << "shared while it is held";
 
-    // A backend that never saw it cannot draw the released copy: the model is merged afresh.
+    // A backend that never saw the released copy: the model is merged afresh and handed over.
     RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
-    const Model again = Build(glm::vec3(0.0f));
-    const auto fresh = again.root->GetComponent<MeshFilter>()->sharedMesh;
+    const auto fresh = Build(glm::vec3(0.0f)).root->GetComponent<MeshFilter>()->sharedMesh;
     EXPECT_NE(fresh, mesh);
-    EXPECT_FALSE(fresh->cpuDataReleased());
-    EXPECT_EQ(fresh->vertices.size(), vertices);
+    EXPECT_EQ(fresh->vertexCount(), vertices);
+    EXPECT_TRUE(static_cast<const HoldingBackend&>(RenderSystem::Get().backend()).HoldsMesh(*fresh));
 }
