@@ -29,79 +29,51 @@ int Cover(const UIDrawList& l, const UIDrawCommand& c, glm::vec2 p) {
 
 const glm::vec4 kVeil{0, 0, 0, 0.5f}, kPanel{0.3f, 0.2f, 0.9f, 1.0f};
 
+void Veil(UIDrawList& l) {
+    l.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+    Quad(l, {0, 0}, {200, 200}, kVeil);
+}
+void Window(UIDrawList& l, glm::vec2 lo = {20, 50}, glm::vec2 hi = {100, 150}) {
+    l.SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+    Quad(l, lo, hi, kPanel);
+}
+
 TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
+    using Lists = std::vector<UIDrawList>;
     struct Case {
         const char* name;
-        std::function<void(std::vector<UIDrawList>&)> build;  // what can be cut is list 0's first command
-        std::function<bool(glm::vec2)> hidden;                 // where it is no longer drawn
+        std::function<void(Lists&)> build;       // what can be cut is list 0's first command
+        std::function<bool(glm::vec2)> hidden;  // where it is no longer drawn
     };
     const auto panel = [](glm::vec2 p) { return p.x > 20 && p.x < 100 && p.y > 50 && p.y < 150; };
     const auto never = [](glm::vec2) { return false; };
     const Case cases[] = {
-        {"a veil under a window",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
-         },
-         panel},
-        {"the window on a later canvas",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[1].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[1], {20, 50}, {100, 150}, kPanel);
-         },
-         panel},
-        {"two windows, overlapping",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
-             Quad(ls[1], {60, 100}, {180, 190}, kPanel);
-             ls[1].commands.back().opaque = true;
-         },
+        {"a veil under a window", [](Lists& ls) { Veil(ls[0]); Window(ls[0]); }, panel},
+        {"the window on a later canvas", [](Lists& ls) { Veil(ls[0]); Window(ls[1]); }, panel},
+        {"two windows, overlapping", [](Lists& ls) { Veil(ls[0]); Window(ls[0]); Window(ls[1], {60, 100}, {180, 190}); },
          [&](glm::vec2 p) { return panel(p) || (p.x > 60 && p.x < 180 && p.y > 100 && p.y < 190); }},
-        {"a veil over the window stays whole",
-         [](std::vector<UIDrawList>& ls) {
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
-             ls[1].SetTexture(kNoTexture, UITextureFormat::RGBA8);
-             Quad(ls[1], {0, 0}, {200, 200}, kVeil);
-         },
-         never},
+        {"a veil over the window stays whole", [](Lists& ls) { Window(ls[0]); Veil(ls[1]); }, never},
         {"a blended window hides nothing",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8);
-             Quad(ls[1], {20, 50}, {100, 150}, {1, 1, 1, 0.9f});
-         },
-         never},
-        {"an overlap too small to pay",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {190, 0}, {260, 200}, kPanel);  // 10 x 200 inside the veil
-         },
-         never},
+         [](Lists& ls) { Veil(ls[0]); Quad(ls[1], {20, 50}, {100, 150}, {1, 1, 1, 0.9f}); }, never},
+        {"an overlap too small to pay", [](Lists& ls) { Veil(ls[0]); Window(ls[0], {190, 0}, {260, 200}); }, never},
         {"a turned window is no rectangle to cut by",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+         [](Lists& ls) {
+             Veil(ls[0]);
              ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
              ls[0].AddQuad({{100, 20}, {}, kPanel}, {{20, 100}, {}, kPanel}, {{100, 180}, {}, kPanel}, {{180, 100}, {}, kPanel});
          },
          never},
         {"a textured veil is left alone",
-         [](std::vector<UIDrawList>& ls) {
+         [](Lists& ls) {
              ls[0].SetTexture(7, UITextureFormat::RGBA8);
              Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
+             Window(ls[0]);
          },
          never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<UIDrawList> lists(2);
+        Lists lists(2);
         c.build(lists);
         const std::vector<UIDrawList> before = lists;
         CutHiddenRectangles(lists);
