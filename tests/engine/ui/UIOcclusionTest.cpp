@@ -100,4 +100,73 @@ TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
     }
 }
 
+// What the lists leave on screen at `p` over a background: every triangle holding it, blended in
+// draw order as the renderer does (straight alpha, source over).
+glm::vec3 Composite(const std::vector<UIDrawList>& lists, glm::vec2 p, glm::vec3 background) {
+    glm::vec3 out = background;
+    for (const UIDrawList& l : lists) {
+        for (const UIDrawCommand& c : l.commands) {
+            for (std::uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 3) {
+                UIDrawCommand one{c.texture, c.format, i, 3, c.opaque};
+                if (Cover(l, one, p) == 0) continue;
+                const glm::vec4 s = l.vertices[l.indices[i]].color;
+                out = glm::vec3(s) * s.a + out * (1.0f - s.a);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(UiOcclusion, StackedDimsBlendOnceWhereNothingLiesBetween) {
+    using Lists = std::vector<UIDrawList>;
+    struct Case {
+        const char* name;
+        std::function<void(Lists&)> build;
+        bool merges;  // fewer blends somewhere
+    };
+    const glm::vec4 backdrop{0.03f, 0.04f, 0.10f, 0.22f}, card{0.9f, 0.6f, 0.1f, 0.72f};
+    const Case cases[] = {
+        {"a veil straight over a backdrop", [&](Lists& ls) { Quad(ls[0], {0, 0}, {200, 200}, backdrop); Veil(ls[1]); }, true},
+        {"cards between them keep both",
+         [&](Lists& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, backdrop);
+             Quad(ls[0], {10, 10}, {70, 60}, card);
+             ls[0].SetTexture(9, UITextureFormat::R8);  // a label: textured, drawn between
+             Quad(ls[0], {120, 150}, {190, 190}, {1, 1, 1, 1});
+             Veil(ls[1]);
+         },
+         true},
+        {"a window cut out of both first", [&](Lists& ls) { Quad(ls[0], {0, 0}, {200, 200}, backdrop); Veil(ls[0]); Window(ls[0]); }, true},
+        {"small overlaps stay", [&](Lists& ls) { Quad(ls[0], {0, 0}, {40, 40}, backdrop); Quad(ls[0], {10, 10}, {60, 60}, kVeil); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists lists(2);
+        c.build(lists);
+        const Lists before = lists;
+        CutHiddenRectangles(lists);
+        MergeStackedRectangles(lists);
+        int fewer = 0;
+        for (float y = 1.25f; y < 200; y += 3.1f) {
+            for (float x = 0.5f; x < 200; x += 3) {
+                for (const glm::vec3 bg : {glm::vec3(0), glm::vec3(1), glm::vec3(0.2f, 0.7f, 0.4f)}) {
+                    const glm::vec3 want = Composite(before, {x, y}, bg), got = Composite(lists, {x, y}, bg);
+                    ASSERT_NEAR(got.r, want.r, 1e-5f) << x << "," << y;
+                    ASSERT_NEAR(got.g, want.g, 1e-5f) << x << "," << y;
+                    ASSERT_NEAR(got.b, want.b, 1e-5f) << x << "," << y;
+                }
+                int blendsBefore = 0, blendsAfter = 0;
+                for (const auto& [ls, n] : {std::pair<const Lists*, int*>{&before, &blendsBefore}, {&lists, &blendsAfter}}) {
+                    for (const UIDrawList& l : *ls) {
+                        for (const UIDrawCommand& cmd : l.commands) *n += Cover(l, cmd, {x, y});
+                    }
+                }
+                EXPECT_LE(blendsAfter, blendsBefore);
+                fewer += blendsAfter < blendsBefore;
+            }
+        }
+        EXPECT_EQ(fewer > 0, c.merges);
+    }
+}
+
 }  // namespace
