@@ -79,6 +79,7 @@ const std::vector<UIDrawList>& UISystem::BuildDrawLists() {
     m_lists.resize(canvases.size());  // keeps the buffers' capacity from frame to frame
     for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->BuildDrawList(m_lists[i]);
     CutHiddenRectangles(m_lists);
+    MergeStackedRectangles(m_lists);
     return m_lists;
 }
 

@@ -29,79 +29,51 @@ int Cover(const UIDrawList& l, const UIDrawCommand& c, glm::vec2 p) {
 
 const glm::vec4 kVeil{0, 0, 0, 0.5f}, kPanel{0.3f, 0.2f, 0.9f, 1.0f};
 
+void Veil(UIDrawList& l) {
+    l.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+    Quad(l, {0, 0}, {200, 200}, kVeil);
+}
+void Window(UIDrawList& l, glm::vec2 lo = {20, 50}, glm::vec2 hi = {100, 150}) {
+    l.SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
+    Quad(l, lo, hi, kPanel);
+}
+
 TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
+    using Lists = std::vector<UIDrawList>;
     struct Case {
         const char* name;
-        std::function<void(std::vector<UIDrawList>&)> build;  // what can be cut is list 0's first command
-        std::function<bool(glm::vec2)> hidden;                 // where it is no longer drawn
+        std::function<void(Lists&)> build;       // what can be cut is list 0's first command
+        std::function<bool(glm::vec2)> hidden;  // where it is no longer drawn
     };
     const auto panel = [](glm::vec2 p) { return p.x > 20 && p.x < 100 && p.y > 50 && p.y < 150; };
     const auto never = [](glm::vec2) { return false; };
     const Case cases[] = {
-        {"a veil under a window",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
-         },
-         panel},
-        {"the window on a later canvas",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[1].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[1], {20, 50}, {100, 150}, kPanel);
-         },
-         panel},
-        {"two windows, overlapping",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
-             Quad(ls[1], {60, 100}, {180, 190}, kPanel);
-             ls[1].commands.back().opaque = true;
-         },
+        {"a veil under a window", [](Lists& ls) { Veil(ls[0]); Window(ls[0]); }, panel},
+        {"the window on a later canvas", [](Lists& ls) { Veil(ls[0]); Window(ls[1]); }, panel},
+        {"two windows, overlapping", [](Lists& ls) { Veil(ls[0]); Window(ls[0]); Window(ls[1], {60, 100}, {180, 190}); },
          [&](glm::vec2 p) { return panel(p) || (p.x > 60 && p.x < 180 && p.y > 100 && p.y < 190); }},
-        {"a veil over the window stays whole",
-         [](std::vector<UIDrawList>& ls) {
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
-             ls[1].SetTexture(kNoTexture, UITextureFormat::RGBA8);
-             Quad(ls[1], {0, 0}, {200, 200}, kVeil);
-         },
-         never},
+        {"a veil over the window stays whole", [](Lists& ls) { Window(ls[0]); Veil(ls[1]); }, never},
         {"a blended window hides nothing",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8);
-             Quad(ls[1], {20, 50}, {100, 150}, {1, 1, 1, 0.9f});
-         },
-         never},
-        {"an overlap too small to pay",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {190, 0}, {260, 200}, kPanel);  // 10 x 200 inside the veil
-         },
-         never},
+         [](Lists& ls) { Veil(ls[0]); Quad(ls[1], {20, 50}, {100, 150}, {1, 1, 1, 0.9f}); }, never},
+        {"an overlap too small to pay", [](Lists& ls) { Veil(ls[0]); Window(ls[0], {190, 0}, {260, 200}); }, never},
         {"a turned window is no rectangle to cut by",
-         [](std::vector<UIDrawList>& ls) {
-             Quad(ls[0], {0, 0}, {200, 200}, kVeil);
+         [](Lists& ls) {
+             Veil(ls[0]);
              ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
              ls[0].AddQuad({{100, 20}, {}, kPanel}, {{20, 100}, {}, kPanel}, {{100, 180}, {}, kPanel}, {{180, 100}, {}, kPanel});
          },
          never},
         {"a textured veil is left alone",
-         [](std::vector<UIDrawList>& ls) {
+         [](Lists& ls) {
              ls[0].SetTexture(7, UITextureFormat::RGBA8);
              Quad(ls[0], {0, 0}, {200, 200}, kVeil);
-             ls[0].SetTexture(kNoTexture, UITextureFormat::RGBA8, true);
-             Quad(ls[0], {20, 50}, {100, 150}, kPanel);
+             Window(ls[0]);
          },
          never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<UIDrawList> lists(2);
+        Lists lists(2);
         c.build(lists);
         const std::vector<UIDrawList> before = lists;
         CutHiddenRectangles(lists);
@@ -125,6 +97,75 @@ TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
                 }
             }
         }
+    }
+}
+
+// What the lists leave on screen at `p` over a background: every triangle holding it, blended in
+// draw order as the renderer does (straight alpha, source over).
+glm::vec3 Composite(const std::vector<UIDrawList>& lists, glm::vec2 p, glm::vec3 background) {
+    glm::vec3 out = background;
+    for (const UIDrawList& l : lists) {
+        for (const UIDrawCommand& c : l.commands) {
+            for (std::uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 3) {
+                UIDrawCommand one{c.texture, c.format, i, 3, c.opaque};
+                if (Cover(l, one, p) == 0) continue;
+                const glm::vec4 s = l.vertices[l.indices[i]].color;
+                out = glm::vec3(s) * s.a + out * (1.0f - s.a);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(UiOcclusion, StackedDimsBlendOnceWhereNothingLiesBetween) {
+    using Lists = std::vector<UIDrawList>;
+    struct Case {
+        const char* name;
+        std::function<void(Lists&)> build;
+        bool merges;  // fewer blends somewhere
+    };
+    const glm::vec4 backdrop{0.03f, 0.04f, 0.10f, 0.22f}, card{0.9f, 0.6f, 0.1f, 0.72f};
+    const Case cases[] = {
+        {"a veil straight over a backdrop", [&](Lists& ls) { Quad(ls[0], {0, 0}, {200, 200}, backdrop); Veil(ls[1]); }, true},
+        {"cards between them keep both",
+         [&](Lists& ls) {
+             Quad(ls[0], {0, 0}, {200, 200}, backdrop);
+             Quad(ls[0], {10, 10}, {70, 60}, card);
+             ls[0].SetTexture(9, UITextureFormat::R8);  // a label: textured, drawn between
+             Quad(ls[0], {120, 150}, {190, 190}, {1, 1, 1, 1});
+             Veil(ls[1]);
+         },
+         true},
+        {"a window cut out of both first", [&](Lists& ls) { Quad(ls[0], {0, 0}, {200, 200}, backdrop); Veil(ls[0]); Window(ls[0]); }, true},
+        {"small overlaps stay", [&](Lists& ls) { Quad(ls[0], {0, 0}, {40, 40}, backdrop); Quad(ls[0], {10, 10}, {60, 60}, kVeil); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists lists(2);
+        c.build(lists);
+        const Lists before = lists;
+        CutHiddenRectangles(lists);
+        MergeStackedRectangles(lists);
+        int fewer = 0;
+        for (float y = 1.25f; y < 200; y += 3.1f) {
+            for (float x = 0.5f; x < 200; x += 3) {
+                for (const glm::vec3 bg : {glm::vec3(0), glm::vec3(1), glm::vec3(0.2f, 0.7f, 0.4f)}) {
+                    const glm::vec3 want = Composite(before, {x, y}, bg), got = Composite(lists, {x, y}, bg);
+                    ASSERT_NEAR(got.r, want.r, 1e-5f) << x << "," << y;
+                    ASSERT_NEAR(got.g, want.g, 1e-5f) << x << "," << y;
+                    ASSERT_NEAR(got.b, want.b, 1e-5f) << x << "," << y;
+                }
+                int blendsBefore = 0, blendsAfter = 0;
+                for (const auto& [ls, n] : {std::pair<const Lists*, int*>{&before, &blendsBefore}, {&lists, &blendsAfter}}) {
+                    for (const UIDrawList& l : *ls) {
+                        for (const UIDrawCommand& cmd : l.commands) *n += Cover(l, cmd, {x, y});
+                    }
+                }
+                EXPECT_LE(blendsAfter, blendsBefore);
+                fewer += blendsAfter < blendsBefore;
+            }
+        }
+        EXPECT_EQ(fewer > 0, c.merges);
     }
 }
 
