@@ -40,6 +40,23 @@ bool DrawsWater(const std::vector<engine::DrawCommand>& list) {
     return std::any_of(list.begin(), list.end(), [](const engine::DrawCommand& c) { return c.material->shader == Shaders::Water; });
 }
 
+// A water or fog plane queues with the see-through surfaces, but one whose colour is fully opaque
+// blends to its own colour: it can be drawn solid, writing depth, before the sky, so the sky never
+// shades the pixels it covers.
+bool SolidGround(const engine::DrawCommand& c) {
+    const std::string& shader = c.material->shader;
+    float alpha = 0.0f;
+    if (shader == Shaders::Water) {
+        alpha = ColorOf(c, "_MainColor", glm::vec4(1.0f)).a;
+    } else if (shader == Shaders::FogPlane) {
+        // The fog plane's vertex colours multiply its colour: they must be known and opaque too.
+        const Mesh& m = *c.mesh;
+        if (m.cpuDataReleased() || !std::all_of(m.colors.begin(), m.colors.end(), [](const glm::vec4& v) { return v.a >= 1.0f; })) return false;
+        alpha = ColorOf(c, "_Color", glm::vec4(1.0f)).a;
+    }
+    return alpha >= 1.0f;
+}
+
 }  // namespace
 
 int ScenePass::Draw(const CameraFrame& f, float renderScale) {
@@ -73,8 +90,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // On the screen the sky fills every pixel the geometry leaves (it writes an opaque alpha too), so
+    // clearing the colour first would only cost a pass over the whole buffer.
+    const bool skyFills = f.skybox && !f.target && m_programs.Ensure(Kind::Sky);
     GLbitfield clear = 0;
-    if (f.clear == CameraClearFlags::Skybox || f.clear == CameraClearFlags::SolidColor) {
+    if ((f.clear == CameraClearFlags::Skybox && !skyFills) || f.clear == CameraClearFlags::SolidColor) {
         // An image keeps the background's alpha, so what the camera left empty stays see-through
         // where the image is shown; the screen is always opaque.
         glClearColor(f.background.r, f.background.g, f.background.b, f.target ? f.background.a : 1.0f);
@@ -89,9 +109,8 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     for (const engine::DrawCommand& c : f.opaque) DrawCommand(c);
-    // The sky goes after opaque geometry so it only shades pixels nothing covered.
-    if (f.skybox) DrawSky(*f.skybox);
 
+    // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_cache.scene().fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cache.depthCopy().fbo);
@@ -101,11 +120,22 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
         ++m_cameraStamp;  // programs reload u_HasDepth
     }
 
-    if (!f.transparent.empty()) {
+    m_solid.assign(f.transparent.size(), false);
+    for (std::size_t i = 0; i < f.transparent.size(); ++i) {
+        if (!SolidGround(f.transparent[i])) continue;
+        m_solid[i] = true;
+        DrawCommand(f.transparent[i]);
+    }
+    // The sky goes after everything solid so it only shades pixels nothing covered.
+    if (f.skybox) DrawSky(*f.skybox);
+
+    if (std::find(m_solid.begin(), m_solid.end(), false) != m_solid.end()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const engine::DrawCommand& c : f.transparent) DrawCommand(c);
+        for (std::size_t i = 0; i < f.transparent.size(); ++i) {
+            if (!m_solid[i]) DrawCommand(f.transparent[i]);
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
