@@ -75,13 +75,19 @@ out vec3 v_Shine;   // the highlight's colour, with what the fever leaves of it
 
 // Hue turns around the grey axis (1 = a full turn); saturation scales the distance from grey.
 // Both are linear in the colour, so turning the two tones here equals turning the lit result.
-vec3 HueSaturation(vec3 c, float hue, float sat) {
-    if (hue != 0.0) {
-        float a = hue * 6.2831853;
-        vec3 k = vec3(0.57735027);
-        float ca = cos(a);
-        c = c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
-    }
+// One turn serves both tones: sines and cosines are the dearest part of a vertex.
+mat3 HueTurn(float hue) {
+    if (hue == 0.0) return mat3(1.0);
+    float a = hue * 6.2831853;
+    float ca = cos(a), sa = sin(a);
+    const float k = 0.57735027;  // the grey axis, normalised
+    float d = k * k * (1.0 - ca), s = k * sa;
+    // ca * I + sa * [k]x + (1 - ca) * k k^T, column by column
+    return mat3(ca + d, d + s, d - s,
+                d - s, ca + d, d + s,
+                d + s, d - s, ca + d);
+}
+vec3 Saturation(vec3 c, float sat) {
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return max(mix(vec3(l), c, max(0.0, 1.0 + sat)), 0.0);
 }
@@ -108,8 +114,9 @@ void main() {
     float sat = _PerRenderSaturation + a_UV2.y;
     // Wrapped diffuse, cut into the two tones by the pixel.
     float wrap = dot(normalize(v_Normal), u_LightDir) * 0.5 + 0.5;
-    vec3 dark = HueSaturation(shade, hue, sat) * (1.0 + u_Ambient);
-    vec3 bright = HueSaturation(tint, hue, sat) * u_LightColor;
+    mat3 turn = HueTurn(hue);
+    vec3 dark = Saturation(turn * shade, sat) * (1.0 + u_Ambient);
+    vec3 bright = Saturation(turn * tint, sat) * u_LightColor;
     float keep = 1.0;
 #ifdef FEVER
     float fever = clamp(_Fever, 0.0, 1.0) * share;

@@ -78,9 +78,14 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
                                  : f.viewport;
     // The depth copy is for water; a frame that draws none skips it (and the pass's own buffer).
     const bool depthCopy = f.depthTexture && (DrawsWater(f.transparent) || DrawsWater(f.opaque));
-    if (depthCopy || scaled) {
+    // At full size the screen's depth can be copied as it is: no buffer of our own, and no colour
+    // copy to the screen afterwards.
+    const bool windowDepth = depthCopy && !scaled && !f.target && m_cache.windowDepthFormat() != 0;
+    if ((depthCopy && !windowDepth) || scaled) {
         m_cache.EnsureScene(passW, passH);
         passFbo = m_cache.scene().fbo;
+    } else if (windowDepth) {
+        m_cache.ReleaseScene();
     }
     m_depthAvailable = false;
 
@@ -112,11 +117,20 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
 
     // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_cache.scene().fbo);
+        m_cache.EnsureDepthCopy(passW, passH, windowDepth ? m_cache.windowDepthFormat() : ResourceCache::kSceneDepthFormat);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cache.depthCopy().fbo);
         glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        m_depthAvailable = glGetError() == GL_NO_ERROR;
+        if (!m_depthAvailable && windowDepth) {
+            // A driver that will not copy the screen's depth after all: from the next frame on the
+            // water gets the offscreen buffer; this one goes without its shore colour.
+            Log::Warning("GlBackend - the window's depth cannot be copied; the water draws offscreen");
+            m_cache.ForgetWindowDepth();
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
-        m_depthAvailable = true;
         ++m_cameraStamp;  // programs reload u_HasDepth
     }
 

@@ -364,12 +364,17 @@ TEST_F(GlRenderTest, WaterTakesTheObjectDepthColourOnlyOverShallowGroundWithADep
     };
     const glm::vec3 shallow(-3, 0, 0), deep(3, 0, 0);
 
-    const Image plain = Frame();
-    camera->depthTextureMode = true;
-    const Image depth = Frame();
-    EXPECT_TRUE(Near(at(plain, shallow), {0, 0, 255, 255}, 25)) << "without a depth texture the water is plain";
-    EXPECT_GT(at(depth, shallow).r, 100) << "the shallow shelf shows the object depth colour";
-    EXPECT_TRUE(Near(at(depth, deep), at(plain, deep), 2)) << "deep water looks the same either way";
+    // At full size the depth comes straight from the screen's own buffer; a scaled pass copies its own.
+    for (const float scale : {1.0f, 0.5f}) {
+        gl->SetRenderScale(scale);
+        camera->depthTextureMode = false;
+        const Image plain = Frame();
+        camera->depthTextureMode = true;
+        const Image depth = Frame();
+        EXPECT_TRUE(Near(at(plain, shallow), {0, 0, 255, 255}, 25)) << scale << ": without a depth texture the water is plain";
+        EXPECT_GT(at(depth, shallow).r, 100) << scale << ": the shallow shelf shows the object depth colour";
+        EXPECT_TRUE(Near(at(depth, deep), at(plain, deep), 2)) << scale << ": deep water looks the same either way";
+    }
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
