@@ -58,7 +58,7 @@ bool GlBackend::Init() {
     // The other programs compile when first drawn with; the UI's is needed on every frame, and
     // proves the context runs our shaders at all.
     if (!d.programs.Ensure(gl::Kind::Overlay)) return false;
-    d.cache.Init();
+    d.cache.Init(d.gles);
     d.overlayPass.Init();
     d.ready = true;
     d.CheckErrors("Init");

@@ -1,8 +1,9 @@
 #pragma once
-// One camera's 3D pass: opaque draws, the sky, the depth copy water reads, transparent draws,
-// and the blit that scales a smaller pass up to the screen.
+// One camera's 3D pass: opaque draws, the depth copy water reads, solid ground planes, the sky,
+// transparent draws, and the blit that scales a smaller pass up to the screen.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -33,6 +34,7 @@ private:
     const CameraFrame* m_frame = nullptr;
     glm::mat4 m_viewProj{1.0f};
     bool m_depthAvailable = false;
+    std::vector<bool> m_solid;  // per transparent draw: drawn solid before the sky
     int m_draws = 0;
 };
 
