@@ -113,7 +113,10 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const engine::DrawCommand& c : f.opaque) DrawCommand(c);
+    for (std::size_t i = 0; i < f.opaque.size(); ++i) {
+        DrawCommand(f.opaque[i]);
+        if (m_flushEvery > 0 && (i + 1) % static_cast<std::size_t>(m_flushEvery) == 0) glFlush();
+    }
 
     // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
@@ -155,6 +158,7 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     }
 
     glDisable(GL_SCISSOR_TEST);
+    if (m_flushEvery > 0) glFlush();  // the rasteriser starts on the pass while the UI is binned
     if (passFbo != finalFbo) {
         const glm::ivec4 out = f.viewport;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);

@@ -19,6 +19,10 @@ public:
     // Draws the camera; `renderScale` (0.25 to 1) applies to the screen's cameras only.
     // Returns the draws issued.
     int Draw(const CameraFrame& frame, float renderScale);
+    // A software rasteriser works on its own threads only once the commands are flushed; flushing
+    // every few opaque draws lets it shade the first ones while this thread still bins the rest,
+    // instead of both taking turns. 0: never (a GPU, where a flush would only split the frame).
+    void SetFlushEvery(int draws) { m_flushEvery = draws; }
 
 private:
     Program& Use(Kind k);
@@ -34,6 +38,7 @@ private:
     bool m_depthAvailable = false;
     std::vector<bool> m_solid;  // per transparent draw: drawn solid before the sky
     int m_draws = 0;
+    int m_flushEvery = 0;
 };
 
 }  // namespace engine::gl
