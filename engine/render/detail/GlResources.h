@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include "engine/render/RenderTypes.h"
 
@@ -20,6 +21,11 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = ~0ull;
     std::size_t vboBytes = 0, iboBytes = 0;
+    // Quantized positions: the box they are fractions of (identity for plain floats). Draws put it
+    // after the model matrix.
+    glm::mat4 positionDecode{1.0f};
+    GLenum indexType = GL_UNSIGNED_INT;
+    std::size_t indexBytes = sizeof(std::uint32_t);
     std::vector<std::pair<std::size_t, std::size_t>> subMeshes;  // first index, count
 };
 
@@ -50,10 +56,12 @@ public:
     ~ResourceCache();
 
     // Creates the shared small objects (a white texel, an empty vertex array) and looks at the
-    // window's depth buffer.
+    // window's depth buffer. No GL error may be pending.
     void Init(bool gles);
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    // Whether the buffers hold this very mesh at its current version.
+    bool Holds(const Mesh& mesh) const;
     Target* TargetFor(const RenderTexturePtr& rt);
     // The framebuffer of a render texture already drawn to, or null.
     const Target* FindTarget(std::uint64_t id) const;
@@ -67,7 +75,6 @@ public:
     const Offscreen& depthCopy() const { return m_depthCopy; }
     // The depth format of the window's framebuffer when a depth texture can copy it as it is; 0 when not.
     GLenum windowDepthFormat() const { return m_windowDepthFormat; }
-    void ForgetWindowDepth() { m_windowDepthFormat = 0; }
     // The texture of a registered UI image (a render texture's colour for external ones);
     // `coverage` tells a one-channel glyph atlas. White for unknown ids.
     GLuint UiTexture(std::uint32_t id, bool& coverage);

@@ -59,7 +59,7 @@ bool SolidGround(const engine::DrawCommand& c) {
 
 }  // namespace
 
-int ScenePass::Draw(const CameraFrame& f, float renderScale) {
+int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function<void()>& hideCovered) {
     m_frame = &f;
     m_viewProj = f.projection * f.view;
     m_draws = 0;
@@ -107,6 +107,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     }
     if (f.clear != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
     if (clear) glClear(clear);
+    // Only where the pass's pixels are the screen's: a scaled pass would blur the covered edge in.
+    if (hideCovered && !f.target && !scaled) {
+        hideCovered();
+        glViewport(vp.x, vp.y, vp.z, vp.w);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -121,19 +126,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
         m_cache.EnsureDepthCopy(passW, passH, windowDepth ? m_cache.windowDepthFormat() : ResourceCache::kSceneDepthFormat);
-        while (glGetError() != GL_NO_ERROR) {
-        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cache.depthCopy().fbo);
         glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        m_depthAvailable = glGetError() == GL_NO_ERROR;
-        if (!m_depthAvailable && windowDepth) {
-            // A driver that will not copy the screen's depth after all: from the next frame on the
-            // water gets the offscreen buffer; this one goes without its shore colour.
-            Log::Warning("GlBackend - the window's depth cannot be copied; the water draws offscreen");
-            m_cache.ForgetWindowDepth();
-        }
         glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
+        m_depthAvailable = true;
         ++m_cameraStamp;  // programs reload u_HasDepth
     }
 
@@ -212,8 +209,9 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
     if (k == Kind::Lit) {
         specular = ColorOf(c, "_SpecularColor", glm::vec4(0.0f));
         fever = FloatOf(c, "_Fever", 0.0f);
-        // Flat details of a merged model keep their white highlight whatever the skin's.
-        const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || !c.mesh->boneShare.empty();
+        // Flat details of a merged model (the only draws with bones; its CPU arrays may be gone) keep
+        // their white highlight whatever the skin's.
+        const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || c.firstBone >= 0;
         k = LitKind(shine, fever > 0.0f);
     }
     if (!m_programs.Ensure(k)) return;
@@ -223,7 +221,10 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
     if (count == 0) return;
     Program& p = Use(k);
     const Locations& l = p.loc;
-    if (l.model >= 0) glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(c.model));
+    if (l.model >= 0) {
+        const glm::mat4 model = c.model * g.positionDecode;
+        glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(model));
+    }
     if (l.normalMatrix >= 0) {
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
         glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
@@ -287,7 +288,7 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
         glFrontFace(c.flipWinding ? GL_CCW : GL_CW);
     }
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), g.indexType, reinterpret_cast<void*>(first * g.indexBytes));
     ++m_draws;
 }
 

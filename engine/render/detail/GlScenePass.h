@@ -2,6 +2,7 @@
 // One camera's 3D pass: opaque draws, the depth copy water reads, solid ground planes, the sky,
 // transparent draws, and the blit that scales a smaller pass up to the screen.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,8 +18,9 @@ public:
     ScenePass(Programs& programs, ResourceCache& cache) : m_programs(programs), m_cache(cache) {}
 
     // Draws the camera; `renderScale` (0.25 to 1) applies to the screen's cameras only.
-    // Returns the draws issued.
-    int Draw(const CameraFrame& frame, float renderScale);
+    // `hideCovered` runs on a screen camera's full-resolution pass right after its clear (the UI
+    // marks in depth where it will cover the scene). Returns the draws issued.
+    int Draw(const CameraFrame& frame, float renderScale, const std::function<void()>& hideCovered = {});
     // A software rasteriser works on its own threads only once the commands are flushed; flushing
     // every few opaque draws lets it shade the first ones while this thread still bins the rest,
     // instead of both taking turns. 0: never (a GPU, where a flush would only split the frame).

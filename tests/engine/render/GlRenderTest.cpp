@@ -1,6 +1,8 @@
 // The GL renderer on SDL's offscreen driver: what reaches the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stb/stb_image.h>
 
 #include "RenderTestSupport.h"
@@ -189,6 +191,77 @@ TEST_F(GlRenderTest, VertexBuffersHoldOnlyTheArraysAMeshHas) {
         mesh->colors = c.colors;
         mesh->MarkChanged();
         EXPECT_TRUE(Near(Centre(Frame()), c.expected, 2));
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, CompactVerticesDrawLikePlainFloats) {
+    // A mesh that does not change every frame travels in small forms (16-bit positions within its
+    // box, packed normals, half-float uv2, 16-bit indices); a dynamic one in plain floats. The two
+    // must look the same, including where a small form cannot hold the values.
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({20, 30, 0});
+    sun->AddComponent<Light>();
+    camera->transform()->SetEulerAngles({0, 0, 0});
+    const auto tilted = [](glm::vec3 offset, float extraWidth) {
+        auto m = MakeQuad(2.0f);
+        for (glm::vec3& v : m->vertices) v = v + offset + glm::vec3(v.x > 0 ? extraWidth : 0.0f, 0, v.y * 0.4f);
+        m->RecalculateNormals();
+        m->RecalculateBounds();
+        return m;
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        glm::vec3 position;
+    } cases[] = {
+        // The box's corner is far from the origin: the model matrix maps the fractions back.
+        {"far from the origin", tilted({1000, 40, 0}, 0.0f), {-1000, -40, 1}},
+        // Too wide for a millimetre step: floats.
+        {"wider than a 16-bit step allows", tilted({0, 0, 0}, 200.0f), {0, 0, 1}},
+        {"hue shift and saturation in uv2", [&] {
+             auto m = tilted({0, 0, 0}, 0.0f);
+             m->uv2.assign(m->vertices.size(), glm::vec2(1.0f / 3.0f, -0.25f));
+             return m;
+         }(), {0, 0, 1}},
+        {"uv2 past what a half float holds", [&] {
+             auto m = tilted({0, 0, 0}, 0.0f);
+             m->uv2.assign(m->vertices.size(), glm::vec2(4096.37f, 0.0f));
+             return m;
+         }(), {0, 0, 1}},
+        // The quad's corners sit past index 65,535: 16-bit indices would point at the filler.
+        {"more vertices than 16-bit indices reach", [&] {
+             auto m = std::make_shared<Mesh>();
+             m->vertices.assign(70000, glm::vec3(0, -50, 0));
+             m->normals.assign(70000, glm::vec3(0, 1, 0));
+             auto q = tilted({0, 0, 0}, 0.0f);
+             const auto base = static_cast<std::uint32_t>(m->vertices.size());
+             m->vertices.insert(m->vertices.end(), q->vertices.begin(), q->vertices.end());
+             m->normals.insert(m->normals.end(), q->normals.begin(), q->normals.end());
+             std::vector<std::uint32_t> t;
+             for (std::uint32_t i : q->GetTriangles()) t.push_back(base + i);
+             m->SetTriangles(t);
+             m->RecalculateBounds();
+             return m;
+         }(), {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = AddMesh(c.what, c.mesh, MakeMaterial({0.9f, 0.3f, 0.1f, 1}), c.position);
+        const Image compact = Frame();
+        c.mesh->dynamic = true;
+        c.mesh->MarkChanged();
+        const Image plain = Frame();
+        const glm::u8vec4 centre = Centre(plain);
+        EXPECT_GT(std::max({centre.r, centre.g, centre.b}), 60) << "the quad is in view";
+        int differing = 0;
+        for (int y = 0; y < plain.height; ++y) {
+            for (int x = 0; x < plain.width; ++x) differing += Near(compact.At(x, y), plain.At(x, y), 3) ? 0 : 1;
+        }
+        // Edge pixels may flip with a sub-millimetre shift; the surface itself does not change.
+        EXPECT_LE(differing, plain.width) << "pixels that differ";
+        EXPECT_TRUE(Near(Centre(compact), Centre(plain), 3));
+        Object::DestroyImmediate(go);
     }
     EXPECT_EQ(gl->glErrors(), 0);
 }
@@ -542,6 +615,47 @@ TEST_F(GlRenderTest, UiCanvasDrawsOverTheSceneWithItsTextures) {
     EXPECT_TRUE(Near(img.At(width - 5, 5), {255, 0, 255, 255}, 3)) << "render texture shown";
     EXPECT_TRUE(Near(img.At(width - 5, height - 5), {0, 255, 0, 255}, 3)) << "scene elsewhere";
     EXPECT_EQ(RenderSystem::Get().stats().overlayDrawCalls, 3);
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+// The 3D under an opaque UI command is left out of the pass; the screen must not show the difference,
+// whether the command is a rectangle, turned, blended over or laid out for another screen size.
+TEST_F(GlRenderTest, OpaqueUiLooksTheSameAsBlendedUi) {
+    AddMesh("near", MakeQuad(3.0f), MakeMaterial({0, 1, 0, 1}));
+    AddMesh("far", MakeQuad(30.0f), MakeMaterial({0, 0, 1, 1}, Shaders::Unlit), {0, 0, 10});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    std::vector<ui::UIDrawList> lists(2);
+    ui::UIDrawList& l = lists[0];
+    l.screenSize = glm::vec2(width, height);
+    const auto quad = [](ui::UIDrawList& to, glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
+        to.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+    };
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad(l, {0, 0}, {w, h}, {0, 0, 0, 0.3f});  // a veil under everything
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, true);
+    quad(l, {w * 0.2f, h * 0.3f}, {w * 0.7f, h * 0.6f}, {1, 0, 0, 1});
+    const std::uint32_t a = l.AddVertex({{w * 0.5f, h * 0.9f}, {}, {1, 1, 0, 1}}), b = l.AddVertex({{w * 0.9f, h * 0.5f}, {}, {1, 1, 0, 1}}),
+                        c = l.AddVertex({{w * 0.95f, h * 0.95f}, {}, {1, 1, 0, 1}});
+    l.AddTriangle(a, b, c);  // a slanted edge
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad(l, {w * 0.4f, h * 0.4f}, {w * 0.9f, h * 0.8f}, {1, 1, 1, 0.5f});  // blended over the opaque ones
+    // A canvas still at another size maps its pixels differently: it must not hide the 3D.
+    ui::UIDrawList& other = lists[1];
+    other.screenSize = glm::vec2(width * 2, height * 2);
+    other.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, true);
+    quad(other, {0, 0}, {w * 0.5f, h * 0.5f}, {1, 0, 1, 1});
+    RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return lists; });
+    const Image withOpaque = Frame();
+    for (ui::UIDrawList& list : lists) {
+        for (ui::UIDrawCommand& cmd : list.commands) cmd.opaque = false;
+    }
+    const Image blended = Frame();
+    RenderSystem::Get().SetOverlaySource(nullptr);
+    ASSERT_EQ(withOpaque.pixels.size(), blended.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < blended.pixels.size(); ++i) differing += withOpaque.pixels[i] != blended.pixels[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(withOpaque.At(width * 3 / 10, height / 2), {255, 0, 0, 255}, 3)) << "the opaque rectangle";
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
