@@ -118,24 +118,19 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const engine::DrawCommand& c : f.opaque) DrawCommand(c);
+    for (std::size_t i = 0; i < f.opaque.size(); ++i) {
+        DrawCommand(f.opaque[i]);
+        if (m_flushEvery > 0 && (i + 1) % static_cast<std::size_t>(m_flushEvery) == 0) glFlush();
+    }
 
     // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
         m_cache.EnsureDepthCopy(passW, passH, windowDepth ? m_cache.windowDepthFormat() : ResourceCache::kSceneDepthFormat);
-        while (glGetError() != GL_NO_ERROR) {
-        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cache.depthCopy().fbo);
         glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        m_depthAvailable = glGetError() == GL_NO_ERROR;
-        if (!m_depthAvailable && windowDepth) {
-            // A driver that will not copy the screen's depth after all: from the next frame on the
-            // water gets the offscreen buffer; this one goes without its shore colour.
-            Log::Warning("GlBackend - the window's depth cannot be copied; the water draws offscreen");
-            m_cache.ForgetWindowDepth();
-        }
         glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
+        m_depthAvailable = true;
         ++m_cameraStamp;  // programs reload u_HasDepth
     }
 
@@ -160,6 +155,7 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
     }
 
     glDisable(GL_SCISSOR_TEST);
+    if (m_flushEvery > 0) glFlush();  // the rasteriser starts on the pass while the UI is binned
     if (passFbo != finalFbo) {
         const glm::ivec4 out = f.viewport;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
