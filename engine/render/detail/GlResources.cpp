@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
+
+#include <glm/gtc/packing.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/ui/UITextureRegistry.h"
@@ -15,39 +19,94 @@ namespace {
 
 // Attribute slots: 0 position, 1 normal, 2 uv, 3 colour, 4 uv2, 5 bone share. A mesh's buffer holds
 // only the arrays it has; a slot it lacks reads the default set once in Init (normal up, uv 0,
-// white, no hue shift, bone 0 at full share), so a plain coloured model takes 28 bytes a vertex
-// instead of 64. Colours all within 0..1 travel as normalized bytes.
+// white, no hue shift, bone 0 at full share). Each array travels in the smallest form that keeps
+// its values: colours within 0..1 as bytes, and for meshes that do not change every frame normals
+// as 10-bit triples, uvs within 0..1 as 16-bit fractions, uv2 and bone shares as half floats where
+// they survive the trip, and positions as 16-bit fractions of the mesh's box when that box is small
+// enough for a step under a millimetre (the draw's model matrix maps them back). A static batch then
+// takes 20 bytes a vertex instead of 36, and meshes under 65,536 vertices take 16-bit indices.
 constexpr int kSlots = 6;
+
+struct AttributeFormat {
+    GLint size = 0;
+    GLenum type = GL_FLOAT;
+    GLboolean normalized = GL_FALSE;
+    std::uint8_t bytes = 0;
+};
+
+constexpr AttributeFormat kFloat2{2, GL_FLOAT, GL_FALSE, 8};
+constexpr AttributeFormat kFloat3{3, GL_FLOAT, GL_FALSE, 12};
+constexpr AttributeFormat kFloat4{4, GL_FLOAT, GL_FALSE, 16};
+constexpr AttributeFormat kUnorm16x3{3, GL_UNSIGNED_SHORT, GL_TRUE, 8};  // padded to keep 4-byte steps
+constexpr AttributeFormat kSnorm10x3{4, GL_INT_2_10_10_10_REV, GL_TRUE, 4};
+constexpr AttributeFormat kUnorm16x2{2, GL_UNSIGNED_SHORT, GL_TRUE, 4};
+constexpr AttributeFormat kUnorm8x4{4, GL_UNSIGNED_BYTE, GL_TRUE, 4};
+constexpr AttributeFormat kHalf2{2, GL_HALF_FLOAT, GL_FALSE, 4};
+
+// Positions become 16-bit fractions of the box only while a step stays under a millimetre.
+constexpr float kMaxQuantizedSpan = 65.0f;
+// What a half float may lose of a uv2 or bone-share value (a hue turn, a saturation, a share).
+constexpr float kHalfTolerance = 1e-3f;
 
 struct VertexLayout {
     std::size_t stride = 0;
     std::array<int, kSlots> offset{-1, -1, -1, -1, -1, -1};  // -1: the slot reads its default
-    bool byteColor = false;
+    std::array<AttributeFormat, kSlots> format{};
+    glm::vec3 positionMin{0.0f}, positionSpan{1.0f};  // for quantized positions
+    bool quantized = false;
 };
+
+template <class V>
+bool AllWithin(const std::vector<V>& values, float lo, float hi) {
+    return std::all_of(values.begin(), values.end(), [lo, hi](const V& v) {
+        return glm::all(glm::greaterThanEqual(v, V(lo))) && glm::all(glm::lessThanEqual(v, V(hi)));
+    });
+}
+
+bool SurvivesHalf(const std::vector<glm::vec2>& values) {
+    return std::all_of(values.begin(), values.end(), [](const glm::vec2& v) {
+        const glm::vec2 back = glm::unpackHalf2x16(glm::packHalf2x16(v));
+        return glm::all(glm::lessThanEqual(glm::abs(back - v), glm::vec2(kHalfTolerance)));
+    });
+}
 
 VertexLayout LayoutOf(const Mesh& m) {
     VertexLayout l;
-    const auto add = [&l](int slot, std::size_t bytes) {
-        l.offset[static_cast<std::size_t>(slot)] = static_cast<int>(l.stride);
-        l.stride += bytes;
+    const auto add = [&l](int slot, const AttributeFormat& f) {
+        const auto s = static_cast<std::size_t>(slot);
+        l.offset[s] = static_cast<int>(l.stride);
+        l.format[s] = f;
+        l.stride += f.bytes;
     };
-    add(0, 3 * sizeof(float));
-    if (!m.normals.empty()) add(1, 3 * sizeof(float));
-    if (!m.uv.empty()) add(2, 2 * sizeof(float));
-    if (!m.colors.empty()) {
-        l.byteColor = std::all_of(m.colors.begin(), m.colors.end(), [](const glm::vec4& c) {
-            return glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
-        });
-        add(3, l.byteColor ? 4 : 4 * sizeof(float));
+    // Dynamic meshes change every frame and keep plain floats (particles also carry corner data
+    // in their normals); bones move positions before the model matrix could map them back.
+    const bool compact = !m.dynamic;
+    if (compact && m.boneShare.empty() && !m.vertices.empty()) {
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        bool finite = true;
+        for (const glm::vec3& p : m.vertices) {
+            finite = finite && glm::all(glm::lessThan(glm::abs(p), glm::vec3(std::numeric_limits<float>::max())));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const glm::vec3 span = hi - lo;
+        if (finite && glm::all(glm::lessThanEqual(span, glm::vec3(kMaxQuantizedSpan)))) {
+            l.quantized = true;
+            l.positionMin = lo;
+            l.positionSpan = span;
+        }
     }
-    if (!m.uv2.empty()) add(4, 2 * sizeof(float));
-    if (!m.boneShare.empty()) add(5, 2 * sizeof(float));
+    add(0, l.quantized ? kUnorm16x3 : kFloat3);
+    if (!m.normals.empty()) add(1, compact && AllWithin(m.normals, -1.0f, 1.0f) ? kSnorm10x3 : kFloat3);
+    if (!m.uv.empty()) add(2, compact && AllWithin(m.uv, 0.0f, 1.0f) ? kUnorm16x2 : kFloat2);
+    if (!m.colors.empty()) add(3, AllWithin(m.colors, 0.0f, 1.0f) ? kUnorm8x4 : kFloat4);
+    if (!m.uv2.empty()) add(4, compact && SurvivesHalf(m.uv2) ? kHalf2 : kFloat2);
+    if (!m.boneShare.empty()) add(5, compact && SurvivesHalf(m.boneShare) ? kHalf2 : kFloat2);
     return l;
 }
 
 // Points the bound vertex array at the bound buffer in layout `l`.
 void ApplyLayout(const VertexLayout& l) {
-    static constexpr GLint kSizes[kSlots] = {3, 3, 2, 4, 2, 2};
     for (GLuint slot = 0; slot < kSlots; ++slot) {
         const int offset = l.offset[slot];
         if (offset < 0) {
@@ -55,9 +114,32 @@ void ApplyLayout(const VertexLayout& l) {
             continue;
         }
         glEnableVertexAttribArray(slot);
-        const bool bytes = slot == 3 && l.byteColor;
-        glVertexAttribPointer(slot, kSizes[slot], bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes ? GL_TRUE : GL_FALSE,
-                              static_cast<GLsizei>(l.stride), reinterpret_cast<void*>(static_cast<std::size_t>(offset)));
+        const AttributeFormat& f = l.format[slot];
+        glVertexAttribPointer(slot, f.size, f.type, f.normalized, static_cast<GLsizei>(l.stride),
+                              reinterpret_cast<void*>(static_cast<std::size_t>(offset)));
+    }
+}
+
+// Writes one value in format `f` at `out`.
+void Put(std::uint8_t* out, const AttributeFormat& f, const glm::vec4& v) {
+    if (f.type == GL_FLOAT) {
+        std::memcpy(out, &v, f.bytes);
+    } else if (f.type == GL_UNSIGNED_BYTE) {
+        const glm::u8vec4 b(glm::round(v * 255.0f));
+        std::memcpy(out, &b, sizeof b);
+    } else if (f.type == GL_INT_2_10_10_10_REV) {
+        const std::uint32_t p = glm::packSnorm3x10_1x2(glm::vec4(glm::vec3(v), 0.0f));
+        std::memcpy(out, &p, sizeof p);
+    } else if (f.type == GL_HALF_FLOAT) {
+        const std::uint32_t p = glm::packHalf2x16(glm::vec2(v));
+        std::memcpy(out, &p, sizeof p);
+    } else {  // 16-bit fractions, two or three of them
+        const std::uint32_t xy = glm::packUnorm2x16(glm::vec2(v));
+        std::memcpy(out, &xy, sizeof xy);
+        if (f.size == 3) {
+            const std::uint32_t z = glm::packUnorm2x16(glm::vec2(v.z, 0.0f));
+            std::memcpy(out + sizeof xy, &z, sizeof z);
+        }
     }
 }
 
@@ -65,38 +147,37 @@ void ApplyLayout(const VertexLayout& l) {
 // than the vertex list gives its default to the rest.
 void InterleaveInto(const Mesh& m, const VertexLayout& l, std::uint8_t* out) {
     const std::size_t n = m.vertices.size();
-    const auto put = [&l](std::uint8_t* v, int slot, const void* data, std::size_t bytes) {
-        std::memcpy(v + l.offset[static_cast<std::size_t>(slot)], data, bytes);
+    // A flat axis (span 0) puts every vertex at its one value.
+    const glm::vec3 toFraction = glm::vec3(1.0f) / glm::max(l.positionSpan, glm::vec3(1e-30f));
+    const auto put = [&l](std::uint8_t* v, std::size_t slot, const glm::vec4& value) {
+        if (l.offset[slot] >= 0) Put(v + l.offset[slot], l.format[slot], value);
     };
+    const auto at = [](const auto& values, std::size_t i, const auto& def) { return i < values.size() ? values[i] : def; };
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* v = out + i * l.stride;
-        put(v, 0, &m.vertices[i], sizeof(glm::vec3));
-        if (l.offset[1] >= 0) {
-            const glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
-            put(v, 1, &nn, sizeof nn);
-        }
-        if (l.offset[2] >= 0) {
-            const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
-            put(v, 2, &uv, sizeof uv);
-        }
-        if (l.offset[3] >= 0) {
-            const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
-            if (l.byteColor) {
-                const glm::u8vec4 b(glm::round(c * 255.0f));
-                put(v, 3, &b, sizeof b);
-            } else {
-                put(v, 3, &c, sizeof c);
-            }
-        }
-        if (l.offset[4] >= 0) {
-            const glm::vec2 uv2 = i < m.uv2.size() ? m.uv2[i] : glm::vec2(0.0f);
-            put(v, 4, &uv2, sizeof uv2);
-        }
-        if (l.offset[5] >= 0) {
-            const glm::vec2 bs = i < m.boneShare.size() ? m.boneShare[i] : glm::vec2(0.0f, 1.0f);
-            put(v, 5, &bs, sizeof bs);
-        }
+        const glm::vec3 p = l.quantized ? (m.vertices[i] - l.positionMin) * toFraction : m.vertices[i];
+        put(v, 0, glm::vec4(p, 0.0f));
+        put(v, 1, glm::vec4(at(m.normals, i, glm::vec3(0, 1, 0)), 0.0f));
+        put(v, 2, glm::vec4(at(m.uv, i, glm::vec2(0.0f)), 0.0f, 0.0f));
+        put(v, 3, at(m.colors, i, glm::vec4(1.0f)));
+        put(v, 4, glm::vec4(at(m.uv2, i, glm::vec2(0.0f)), 0.0f, 0.0f));
+        put(v, 5, glm::vec4(at(m.boneShare, i, glm::vec2(0.0f, 1.0f)), 0.0f, 0.0f));
     }
+}
+
+// Fills the first `bytes` of the bound `target` buffer through `write`: mapped where the driver
+// allows, else through one temporary copy.
+template <class Write>
+void WriteMapped(GLenum target, std::size_t bytes, const Write& write) {
+    if (bytes == 0) return;
+    if (void* mapped = glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT)) {
+        write(static_cast<std::uint8_t*>(mapped));
+        glUnmapBuffer(target);
+        return;
+    }
+    std::vector<std::uint8_t> copy(bytes);
+    write(copy.data());
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), copy.data());
 }
 
 // A new texture, bound, clamped at its edges, with no mipmaps.
@@ -205,7 +286,11 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
     }
     glBindVertexArray(g.vao);
     const VertexLayout layout = LayoutOf(*mesh);
-    const std::size_t vb = mesh->vertices.size() * layout.stride, ib = indexCount * sizeof(std::uint32_t);
+    g.positionDecode = layout.quantized ? glm::scale(glm::translate(glm::mat4(1.0f), layout.positionMin), layout.positionSpan) : glm::mat4(1.0f);
+    const bool shortIndices = mesh->vertices.size() <= 65536;
+    g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    g.indexBytes = shortIndices ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    const std::size_t vb = mesh->vertices.size() * layout.stride, ib = indexCount * g.indexBytes;
     const GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     if (!mesh->dynamic || vb > g.vboBytes || vb == 0) {
@@ -215,28 +300,24 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
     }
     // A mesh can gain or lose arrays between uploads: the layout is set again each time.
     ApplyLayout(layout);
-    if (vb > 0) {
-        // Written in place: a large batch needs no second copy of itself on the way.
-        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-        if (mapped) {
-            InterleaveInto(*mesh, layout, static_cast<std::uint8_t*>(mapped));
-            glUnmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            std::vector<std::uint8_t> bytes(vb);
-            InterleaveInto(*mesh, layout, bytes.data());
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), bytes.data());
-        }
-    }
+    // Written in place: a large batch needs no second copy of itself on the way.
+    WriteMapped(GL_ARRAY_BUFFER, vb, [&](std::uint8_t* out) { InterleaveInto(*mesh, layout, out); });
     if (!mesh->dynamic || ib > g.iboBytes || ib == 0) {
         g.iboBytes = mesh->dynamic ? ib + ib / 2 : ib;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.iboBytes), nullptr, usage);
     }
-    for (int s = 0; s < mesh->subMeshCount(); ++s) {
-        const auto& t = mesh->GetTriangles(s);
-        if (t.empty()) continue;
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(g.subMeshes[static_cast<std::size_t>(s)].first * sizeof(std::uint32_t)),
-                        static_cast<GLsizeiptr>(t.size() * sizeof(std::uint32_t)), t.data());
-    }
+    WriteMapped(GL_ELEMENT_ARRAY_BUFFER, ib, [&](std::uint8_t* out) {
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& t = mesh->GetTriangles(s);
+            std::uint8_t* at = out + g.subMeshes[static_cast<std::size_t>(s)].first * g.indexBytes;
+            if (!shortIndices) {
+                std::memcpy(at, t.data(), t.size() * sizeof(std::uint32_t));
+                continue;
+            }
+            auto* shorts = reinterpret_cast<std::uint16_t*>(at);
+            for (std::size_t i = 0; i < t.size(); ++i) shorts[i] = static_cast<std::uint16_t>(t[i]);
+        }
+    });
     return g;
 }
 

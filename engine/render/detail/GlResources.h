@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include "engine/render/RenderTypes.h"
 
@@ -20,6 +21,11 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = ~0ull;
     std::size_t vboBytes = 0, iboBytes = 0;
+    // Quantized positions: the box they are fractions of (identity for plain floats). Draws put it
+    // after the model matrix.
+    glm::mat4 positionDecode{1.0f};
+    GLenum indexType = GL_UNSIGNED_INT;
+    std::size_t indexBytes = sizeof(std::uint32_t);
     std::vector<std::pair<std::size_t, std::size_t>> subMeshes;  // first index, count
 };
 

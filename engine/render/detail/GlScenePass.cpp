@@ -180,7 +180,10 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
     if (count == 0) return;
     Program& p = Use(k);
     const Locations& l = p.loc;
-    if (l.model >= 0) glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(c.model));
+    if (l.model >= 0) {
+        const glm::mat4 model = c.model * g.positionDecode;
+        glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(model));
+    }
     if (l.normalMatrix >= 0) {
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
         glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
@@ -244,7 +247,7 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
         glFrontFace(c.flipWinding ? GL_CCW : GL_CW);
     }
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), g.indexType, reinterpret_cast<void*>(first * g.indexBytes));
     ++m_draws;
 }
 

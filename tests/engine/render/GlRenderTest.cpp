@@ -1,6 +1,8 @@
 // The GL renderer on SDL's offscreen driver: what reaches the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stb/stb_image.h>
 
 #include "RenderTestSupport.h"
@@ -189,6 +191,77 @@ TEST_F(GlRenderTest, VertexBuffersHoldOnlyTheArraysAMeshHas) {
         mesh->colors = c.colors;
         mesh->MarkChanged();
         EXPECT_TRUE(Near(Centre(Frame()), c.expected, 2));
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, CompactVerticesDrawLikePlainFloats) {
+    // A mesh that does not change every frame travels in small forms (16-bit positions within its
+    // box, packed normals, half-float uv2, 16-bit indices); a dynamic one in plain floats. The two
+    // must look the same, including where a small form cannot hold the values.
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({20, 30, 0});
+    sun->AddComponent<Light>();
+    camera->transform()->SetEulerAngles({0, 0, 0});
+    const auto tilted = [](glm::vec3 offset, float extraWidth) {
+        auto m = MakeQuad(2.0f);
+        for (glm::vec3& v : m->vertices) v = v + offset + glm::vec3(v.x > 0 ? extraWidth : 0.0f, 0, v.y * 0.4f);
+        m->RecalculateNormals();
+        m->RecalculateBounds();
+        return m;
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        glm::vec3 position;
+    } cases[] = {
+        // The box's corner is far from the origin: the model matrix maps the fractions back.
+        {"far from the origin", tilted({1000, 40, 0}, 0.0f), {-1000, -40, 1}},
+        // Too wide for a millimetre step: floats.
+        {"wider than a 16-bit step allows", tilted({0, 0, 0}, 200.0f), {0, 0, 1}},
+        {"hue shift and saturation in uv2", [&] {
+             auto m = tilted({0, 0, 0}, 0.0f);
+             m->uv2.assign(m->vertices.size(), glm::vec2(1.0f / 3.0f, -0.25f));
+             return m;
+         }(), {0, 0, 1}},
+        {"uv2 past what a half float holds", [&] {
+             auto m = tilted({0, 0, 0}, 0.0f);
+             m->uv2.assign(m->vertices.size(), glm::vec2(4096.37f, 0.0f));
+             return m;
+         }(), {0, 0, 1}},
+        // The quad's corners sit past index 65,535: 16-bit indices would point at the filler.
+        {"more vertices than 16-bit indices reach", [&] {
+             auto m = std::make_shared<Mesh>();
+             m->vertices.assign(70000, glm::vec3(0, -50, 0));
+             m->normals.assign(70000, glm::vec3(0, 1, 0));
+             auto q = tilted({0, 0, 0}, 0.0f);
+             const auto base = static_cast<std::uint32_t>(m->vertices.size());
+             m->vertices.insert(m->vertices.end(), q->vertices.begin(), q->vertices.end());
+             m->normals.insert(m->normals.end(), q->normals.begin(), q->normals.end());
+             std::vector<std::uint32_t> t;
+             for (std::uint32_t i : q->GetTriangles()) t.push_back(base + i);
+             m->SetTriangles(t);
+             m->RecalculateBounds();
+             return m;
+         }(), {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = AddMesh(c.what, c.mesh, MakeMaterial({0.9f, 0.3f, 0.1f, 1}), c.position);
+        const Image compact = Frame();
+        c.mesh->dynamic = true;
+        c.mesh->MarkChanged();
+        const Image plain = Frame();
+        const glm::u8vec4 centre = Centre(plain);
+        EXPECT_GT(std::max({centre.r, centre.g, centre.b}), 60) << "the quad is in view";
+        int differing = 0;
+        for (int y = 0; y < plain.height; ++y) {
+            for (int x = 0; x < plain.width; ++x) differing += Near(compact.At(x, y), plain.At(x, y), 3) ? 0 : 1;
+        }
+        // Edge pixels may flip with a sub-millimetre shift; the surface itself does not change.
+        EXPECT_LE(differing, plain.width) << "pixels that differ";
+        EXPECT_TRUE(Near(Centre(compact), Centre(plain), 3));
+        Object::DestroyImmediate(go);
     }
     EXPECT_EQ(gl->glErrors(), 0);
 }
