@@ -82,6 +82,9 @@ bool GlBackend::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     }
     return m_impl->cache.Upload(mesh).version == mesh->version();
 }
+
+bool GlBackend::HoldsMesh(const Mesh& mesh) const { return m_impl->ready && m_impl->cache.Holds(mesh); }
+
 void GlBackend::Finish() {
     if (m_impl->ready) glFinish();
 }

@@ -30,6 +30,7 @@ public:
     bool ReadPixels(const RenderTexture* target, Image& out) override;
     int issuedDrawCalls() const override;
     bool UploadMesh(const std::shared_ptr<const Mesh>& mesh) override;
+    bool HoldsMesh(const Mesh& mesh) const override;
     // Waits until the GPU has finished everything issued (timing; offscreen swaps need not wait).
     void Finish();
 

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/ComponentStep.h"
 
 namespace engine {
 
@@ -78,8 +79,10 @@ private:
     bool m_startQueued = false;
     bool m_destroyed = false;       // callbacks done; waiting for memory release
     bool m_destroyPending = false;
+    unsigned char m_steps = kStepAll;  // set by AddComponent from the class's overrides
     int m_registryIndex = -1;
     int m_startQueueIndex = -1;
+    int m_stepIndex[kComponentStepCount] = {-1, -1, -1};
 };
 
 }  // namespace engine

@@ -128,9 +128,10 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
     for (Transform* c : m_transform.children()) c->gameObject()->CollectSubtree(out);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned char steps) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_steps = steps;
     m_components.push_back(std::move(c));
     World::Get().Register(raw);
     if (m_cachedActive) ActivateComponent(raw);

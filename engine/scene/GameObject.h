@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentStep.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -47,8 +48,25 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), StepsOf<T>());
         return raw;
+    }
+
+    // The steps class T overrides, decided from its type: a class that inherits a step from the
+    // base takes no part in it. One that reaches an override of a middle class (PushButton through
+    // Button) does. When the member cannot be named (an overload, a private override) the step is
+    // assumed.
+    template <typename T>
+    static constexpr unsigned char StepsOf() {
+        using Plain = void (Component::*)();
+        unsigned char steps = 0;
+        if constexpr (!requires { &T::FixedUpdate; }) steps |= kStepFixedUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) steps |= kStepFixedUpdate;
+        if constexpr (!requires { &T::Update; }) steps |= kStepUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) steps |= kStepUpdate;
+        if constexpr (!requires { &T::LateUpdate; }) steps |= kStepLateUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) steps |= kStepLateUpdate;
+        return steps;
     }
 
     template <typename T>
@@ -100,7 +118,7 @@ private:
     friend class Component;
     GameObject(std::string name, Scene* scene);
 
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, unsigned char steps);
     static bool IsDetached(const Component* c);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -10,9 +10,15 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    m_worldDirty = true;
+    m_worldDirty = m_rotationDirty = m_scaleDirty = true;
     ++m_version;
     for (Transform* c : m_children) c->MarkDirty();
+}
+
+void Transform::MarkParentChanged() {
+    // Only what is worked out on each ask follows: the world matrix stays as last computed.
+    m_rotationDirty = m_scaleDirty = true;
+    for (Transform* c : m_children) c->MarkParentChanged();
 }
 
 unsigned long long Transform::version() const { return m_version; }
@@ -45,9 +51,19 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 glm::quat Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    if (m_rotationDirty) {
+        m_worldRotation = m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+        m_rotationDirty = false;
+    }
+    return m_worldRotation;
 }
-glm::vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+glm::vec3 Transform::lossyScale() const {
+    if (m_scaleDirty) {
+        m_worldScale = m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+        m_scaleDirty = false;
+    }
+    return m_worldScale;
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);

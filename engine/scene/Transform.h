@@ -77,6 +77,8 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    // The parent link changed without a move (an object taken out of the tree as it is destroyed).
+    void MarkParentChanged();
     void RemoveChild(Transform* child);
 
     GameObject* m_gameObject;
@@ -86,7 +88,13 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
+    // World rotation and scale, kept apart from the matrix (which cannot give them back exactly)
+    // and refreshed on the first ask after a change here or above.
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
     mutable bool m_worldDirty = true;
+    mutable bool m_rotationDirty = true;
+    mutable bool m_scaleDirty = true;
     unsigned long long m_version = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/FrameProfile.h"
@@ -94,6 +95,12 @@ void World::InstallPendingSystems() {
 void World::Register(Component* c) {
     c->m_registryIndex = static_cast<int>(m_components.size());
     m_components.push_back(c);
+    for (int step = 0; step < kComponentStepCount; ++step) {
+        if (!(c->m_steps & (1 << step))) continue;
+        std::vector<Component*>& list = m_stepLists[step];
+        c->m_stepIndex[step] = static_cast<int>(list.size());
+        list.push_back(c);
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -103,6 +110,12 @@ void World::Unregister(Component* c) {
         ++m_componentHoles;
     }
     c->m_registryIndex = -1;
+    for (int step = 0; step < kComponentStepCount; ++step) {
+        std::vector<Component*>& list = m_stepLists[step];
+        const int i = c->m_stepIndex[step];
+        if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<std::size_t>(i)] == c) list[static_cast<std::size_t>(i)] = nullptr;
+        c->m_stepIndex[step] = -1;
+    }
     if (c->m_startQueued) {
         const auto i = static_cast<std::size_t>(c->m_startQueueIndex);
         if (i < m_startQueue.size() && m_startQueue[i] == c) m_startQueue[i] = nullptr;
@@ -133,10 +146,12 @@ void World::RunStarts() {
 }
 
 template <typename F>
-void World::ForEachComponent(F&& f) {
-    const std::size_t count = m_components.size();
+void World::ForEachInStep(ComponentStep step, F&& f) {
+    // By index: a call may add components, which grows the list.
+    std::vector<Component*>& list = m_stepLists[std::countr_zero(static_cast<unsigned>(step))];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (c && c->m_started && c->m_onEnableCalled) f(c);
     }
 }
@@ -177,6 +192,7 @@ void World::DestroyNow(Object* o) {
         Transform* parent = go->transform()->parent();
         if (parent) parent->RemoveChild(go->transform());
         go->transform()->m_parent = nullptr;
+        go->transform()->MarkParentChanged();
         for (GameObject* g : subtree) g->MarkDead();
         // The subtree shares one scene (children always live in their root's scene).
         for (auto& owned : go->m_scene->ReleaseMany(subtree)) Bury(std::move(owned));
@@ -256,6 +272,17 @@ void World::EmptyGraveyard() {
         }
     }
     m_components.resize(w);
+    for (int step = 0; step < kComponentStepCount; ++step) {
+        std::vector<Component*>& list = m_stepLists[step];
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->m_stepIndex[step] = static_cast<int>(kept);
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
+    }
 }
 
 // ---- routines ------------------------------------------------------------------------------
@@ -513,7 +540,7 @@ void World::Step(double unscaledDelta) {
         ts.fixedTime += fixed;
         ts.deltaTime = ts.fixedDeltaTime;
         RunStarts();
-        ForEachComponent([](Component* c) {
+        ForEachInStep(kStepFixedUpdate, [](Component* c) {
             const OwnerScope scope(c);
             c->FixedUpdate();
         });
@@ -527,13 +554,13 @@ void World::Step(double unscaledDelta) {
 
     for (auto& s : m_systems) s->ProcessInput();
     RunStarts();
-    ForEachComponent([](Component* c) {
+    ForEachInStep(kStepUpdate, [](Component* c) {
         const OwnerScope scope(c);
         c->Update();
     });
     ResumeRoutines(false);
     for (auto& s : m_systems) s->AfterUpdate();
-    ForEachComponent([](Component* c) {
+    ForEachInStep(kStepLateUpdate, [](Component* c) {
         const OwnerScope scope(c);
         c->LateUpdate();
     });

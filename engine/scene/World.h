@@ -22,6 +22,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/System.h"
+#include "engine/scene/ComponentStep.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -134,8 +135,10 @@ private:
     void AddSystem(std::unique_ptr<EngineSystem> sys, std::type_index type);
     void InstallPendingSystems();
     void RunStarts();
+    // Calls f on each started, enabled component of one step's list, in the order they were added;
+    // those added during the walk wait for the next one.
     template <typename F>
-    void ForEachComponent(F&& f);
+    void ForEachInStep(ComponentStep step, F&& f);
     void ResumeRoutines(bool endOfFrame);
     void Resume(RoutineEntry& e);
     void SweepRoutines();
@@ -153,6 +156,8 @@ private:
 
     std::vector<Component*> m_components;  // registry; null slots are swept after the frame
     std::size_t m_componentHoles = 0;      // null slots waiting for the sweep
+    // The components of each step (FixedUpdate, Update, LateUpdate), in registry order, swept with it.
+    std::vector<Component*> m_stepLists[kComponentStepCount];
     std::vector<Component*> m_startQueue;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     int m_routineDepth = 0;

@@ -76,64 +76,96 @@ bool Recalled(const Sighting& sight, double enter, double leave, float& lo, floa
     return any;
 }
 
-// How much a sighting weighs on heading for lane x from lateral position `from`: hazards push the
-// bot away, pickups and animals pull.
-float SightingCost(const Sighting& sight, float from, float x, float radius, float runnerBottom,
-                   float runnerTop, float d, float speed, double now, const AnimalStackManager* stack,
-                   float neededWeight) {
-    using Kind = Sighting::Kind;
-    if (sight.kind == Kind::Wall || !sight.collider) return 0.0f;
-    const float weight = 1.0f / (1.0f + 0.15f * std::max(0.0f, sight.sMin - d));
-    speed = std::max(1.0f, speed);
-    const auto xAt = [&](float s) {
-        const float t = std::max(0.0f, (s - d) / speed);
-        return from + engine::Mathf::Clamp(x - from, -kLateralSpeed * t, kLateralSpeed * t);
-    };
-    // A mover is judged where it will be when the runner gets there: where it was one period
-    // earlier when that is known, else where its present speed takes it.
-    const float arrival = std::clamp((sight.sMin - d) / speed, 0.0f, 1.0f);
-    float lo = sight.xMin, hi = sight.xMax, hLo = sight.hMin, hHi = sight.hMax;
-    float drift = 0.0f;
-    if (!Recalled(sight, now + (sight.sMin - d) / speed, now + (sight.sMax - d) / speed, lo, hi, hLo, hHi)) {
-        const float shift = sight.velocityX * arrival;
-        const float lift = sight.velocityH * arrival;
-        lo += shift, hi += shift, hLo += lift, hHi += lift;
-        drift = std::fabs(sight.velocityX) * arrival;
-    }
-    const float enter = xAt(sight.sMin), leave = xAt(sight.sMax);
-    const float left = std::min(enter, leave), right = std::max(enter, leave);
-    if (sight.kind == Kind::Hazard) {
-        if (hLo > runnerTop || hHi < runnerBottom) return 0.0f;
-        const float margin = 0.15f + 0.15f * drift;
-        // Graded by how deep the runner would cut into it: when every lane is in danger, grazing
-        // one beats crossing it.
-        const float overlap = std::min(right + radius + margin, hi) - std::max(left - radius - margin, lo);
-        float cost = overlap > 0.0f ? (300.0f + 200.0f * std::min(overlap, 2.0f)) * weight : 0.0f;
-        // Wherever a mover reaches is risky whatever the guess says: better a lane it never comes to.
-        const bool sweeps = sight.sweptXMax - sight.sweptXMin > (sight.xMax - sight.xMin) + 0.3f ||
-                            sight.sweptHMax - sight.sweptHMin > (sight.hMax - sight.hMin) + 0.3f;
-        if (sweeps && sight.sweptHMin <= runnerTop && sight.sweptHMax >= runnerBottom &&
-            right + radius + margin > sight.sweptXMin && left - radius - margin < sight.sweptXMax) {
-            cost += 120.0f * weight;
+// How much a sighting weighs on heading for a lane from lateral position `from`: hazards push the
+// bot away, pickups and animals pull. What does not depend on the lane (where a mover will be, the
+// worth of an animal) is worked out once per frame; Cost(x) adds the lane's part.
+class SightingCost {
+public:
+    SightingCost(const Sighting& sight, float from, float radius, float runnerBottom, float runnerTop, float d,
+                 float speed, double now, const AnimalStackManager* stack, float neededWeight)
+        : m_kind(sight.kind), m_from(from), m_radius(radius) {
+        using Kind = Sighting::Kind;
+        if (sight.kind == Kind::Wall || !sight.collider) return;
+        m_weight = 1.0f / (1.0f + 0.15f * std::max(0.0f, sight.sMin - d));
+        speed = std::max(1.0f, speed);
+        // How far sideways the runner can have gone by the time it reaches the box's near and far ends.
+        m_reachEnter = kLateralSpeed * std::max(0.0f, (sight.sMin - d) / speed);
+        m_reachLeave = kLateralSpeed * std::max(0.0f, (sight.sMax - d) / speed);
+        // A mover is judged where it will be when the runner gets there: where it was one period
+        // earlier when that is known, else where its present speed takes it.
+        const float arrival = std::clamp((sight.sMin - d) / speed, 0.0f, 1.0f);
+        float lo = sight.xMin, hi = sight.xMax, hLo = sight.hMin, hHi = sight.hMax;
+        float drift = 0.0f;
+        if (!Recalled(sight, now + (sight.sMin - d) / speed, now + (sight.sMax - d) / speed, lo, hi, hLo, hHi)) {
+            const float shift = sight.velocityX * arrival;
+            const float lift = sight.velocityH * arrival;
+            lo += shift, hi += shift, hLo += lift, hHi += lift;
+            drift = std::fabs(sight.velocityX) * arrival;
         }
-        return cost;
+        m_lo = lo, m_hi = hi;
+        if (sight.kind == Kind::Hazard) {
+            if (hLo > runnerTop || hHi < runnerBottom) return;
+            m_margin = 0.15f + 0.15f * drift;
+            // Wherever a mover reaches is risky whatever the guess says: better a lane it never comes to.
+            const bool sweeps = sight.sweptXMax - sight.sweptXMin > (sight.xMax - sight.xMin) + 0.3f ||
+                                sight.sweptHMax - sight.sweptHMin > (sight.hMax - sight.hMin) + 0.3f;
+            m_sweeps = sweeps && sight.sweptHMin <= runnerTop && sight.sweptHMax >= runnerBottom;
+            m_sweptLo = sight.sweptXMin, m_sweptHi = sight.sweptXMax;
+            m_counts = true;
+            return;
+        }
+        // Pickups and animals count when the runner's body sweeps well into them (their boxes are
+        // looser than their shapes).
+        m_inset = 0.2f * (hi - lo);
+        m_counts = true;
+        if (sight.kind == Kind::Pickup) {
+            m_reward = -6.0f * sight.value * m_weight;
+            return;
+        }
+        // An animal is worth what the tower gains once it has crushed its way down; one that leaves the
+        // tower lighter is kept away from. Weight matters most while the tower is short of the next wall.
+        const float before = stack ? stack->currentTowerWeight : 0.0f;
+        const float gain = stack ? stack->WeightWith(sight.value) - before : sight.value;
+        if (gain <= 1e-3f) {
+            m_reward = 30.0f * m_weight;
+            return;
+        }
+        // A heavy animal is also a base that lighter ones stack on without being crushed.
+        const float worth = gain + 0.4f * sight.value;
+        const bool needed = neededWeight > before + 1e-3f;
+        m_reward = -(needed ? 10.0f + 15.0f * worth : 3.0f * worth) * m_weight;
     }
-    // Pickups and animals count when the runner's body sweeps well into them (their boxes are
-    // looser than their shapes).
-    const float inset = 0.2f * (hi - lo);
-    const bool reached = right + radius * 0.5f > lo + inset && left - radius * 0.5f < hi - inset;
-    if (!reached) return 0.0f;
-    if (sight.kind == Kind::Pickup) return -6.0f * sight.value * weight;
-    // An animal is worth what the tower gains once it has crushed its way down; one that leaves the
-    // tower lighter is kept away from. Weight matters most while the tower is short of the next wall.
-    const float before = stack ? stack->currentTowerWeight : 0.0f;
-    const float gain = stack ? stack->WeightWith(sight.value) - before : sight.value;
-    if (gain <= 1e-3f) return 30.0f * weight;
-    // A heavy animal is also a base that lighter ones stack on without being crushed.
-    const float worth = gain + 0.4f * sight.value;
-    const bool needed = neededWeight > before + 1e-3f;
-    return -(needed ? 10.0f + 15.0f * worth : 3.0f * worth) * weight;
-}
+
+    float Cost(float x) const {
+        if (!m_counts) return 0.0f;
+        const float enter = m_from + engine::Mathf::Clamp(x - m_from, -m_reachEnter, m_reachEnter);
+        const float leave = m_from + engine::Mathf::Clamp(x - m_from, -m_reachLeave, m_reachLeave);
+        const float left = std::min(enter, leave), right = std::max(enter, leave);
+        if (m_kind == Sighting::Kind::Hazard) {
+            // Graded by how deep the runner would cut into it: when every lane is in danger, grazing
+            // one beats crossing it.
+            const float overlap = std::min(right + m_radius + m_margin, m_hi) - std::max(left - m_radius - m_margin, m_lo);
+            float cost = overlap > 0.0f ? (300.0f + 200.0f * std::min(overlap, 2.0f)) * m_weight : 0.0f;
+            if (m_sweeps && right + m_radius + m_margin > m_sweptLo && left - m_radius - m_margin < m_sweptHi) {
+                cost += 120.0f * m_weight;
+            }
+            return cost;
+        }
+        const bool reached = right + m_radius * 0.5f > m_lo + m_inset && left - m_radius * 0.5f < m_hi - m_inset;
+        return reached ? m_reward : 0.0f;
+    }
+
+private:
+    Sighting::Kind m_kind;
+    float m_from, m_radius;
+    bool m_counts = false;  // it can weigh on some lane
+    float m_weight = 0, m_reachEnter = 0, m_reachLeave = 0;
+    float m_lo = 0, m_hi = 0;  // across, where it will be
+    float m_margin = 0;        // hazards: the room kept from it
+    bool m_sweeps = false;     // and whether its whole sweep is to be kept away from
+    float m_sweptLo = 0, m_sweptHi = 0;
+    float m_inset = 0, m_reward = 0;  // pickups and animals
+};
 
 }  // namespace
 
@@ -203,15 +235,19 @@ float ChooseLane(const PlayerController& runner, const LevelGenerationManager& t
     const auto platforms = within(track.m_platforms);
     const auto slopes = within(track.m_slopes);
 
+    std::vector<SightingCost> costs;
+    costs.reserve(near.size());
+    for (const Sighting* sight : near) {
+        costs.emplace_back(*sight, runner.posX(), radius, y, y + height, d, runner.currentSpeed(), engine::Time::time(),
+                           stack, neededWeight);
+    }
+
     float best = currentTarget;
     float bestCost = 1e30f;
     for (float x = -kLaneRange; x <= kLaneRange + 1e-4f; x += kLaneStep) {
         if (!samples.empty() && (x < lowest || x > highest)) continue;
         float cost = 0.3f * std::fabs(x - currentTarget) + 0.05f * std::fabs(x);
-        for (const Sighting* sight : near) {
-            cost += SightingCost(*sight, runner.posX(), x, radius, y, y + height, d, runner.currentSpeed(),
-                                 engine::Time::time(), stack, neededWeight);
-        }
+        for (const SightingCost& sight : costs) cost += sight.Cost(x);
         for (const Sample& sample : samples) {
             // The nearest trouble matters most.
             const float s = sample.s, weight = sample.weight;

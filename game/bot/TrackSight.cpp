@@ -209,8 +209,10 @@ void TrackSight::Update(const PlayerController& runner) {
     for (Sighting& sight : m_sightings) {
         const engine::Collider* c = sight.collider.get();
         // Gone (picked up, taken into the tower, broken): nothing to look at any more.
-        const auto* pickup = dynamic_cast<const Collectible*>(sight.owner.get());
-        const auto* animal = dynamic_cast<const AnimalStackPart*>(sight.owner.get());
+        // A pickup's owner is its collectible, an animal's its stack part (see LookAround).
+        const engine::Component* owner = sight.owner.get();
+        const auto* pickup = sight.kind == Sighting::Kind::Pickup ? static_cast<const Collectible*>(owner) : nullptr;
+        const auto* animal = sight.kind == Sighting::Kind::Animal ? static_cast<const AnimalStackPart*>(owner) : nullptr;
         if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy() || (pickup && pickup->collected()) ||
             (animal && animal->stackManager)) {
             sight.collider.reset();

@@ -321,6 +321,11 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
     return g;
 }
 
+bool ResourceCache::Holds(const Mesh& mesh) const {
+    const auto it = m_meshes.find(&mesh);
+    return it != m_meshes.end() && it->second.vao && it->second.version == mesh.version() && it->second.owner.lock().get() == &mesh;
+}
+
 Target* ResourceCache::TargetFor(const RenderTexturePtr& rt) {
     Target& t = m_targets[rt->id()];
     if (t.fbo && t.version == rt->version()) return &t;

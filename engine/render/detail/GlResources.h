@@ -59,6 +59,8 @@ public:
     void Init();
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    // Whether the buffers hold this very mesh at its current version.
+    bool Holds(const Mesh& mesh) const;
     Target* TargetFor(const RenderTexturePtr& rt);
     // The framebuffer of a render texture already drawn to, or null.
     const Target* FindTarget(std::uint64_t id) const;

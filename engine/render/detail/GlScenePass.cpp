@@ -169,8 +169,9 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
     if (k == Kind::Lit) {
         specular = ColorOf(c, "_SpecularColor", glm::vec4(0.0f));
         fever = FloatOf(c, "_Fever", 0.0f);
-        // Flat details of a merged model keep their white highlight whatever the skin's.
-        const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || !c.mesh->boneShare.empty();
+        // Flat details of a merged model (the only draws with bones; its CPU arrays may be gone) keep
+        // their white highlight whatever the skin's.
+        const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || c.firstBone >= 0;
         k = LitKind(shine, fever > 0.0f);
     }
     if (!m_programs.Ensure(k)) return;

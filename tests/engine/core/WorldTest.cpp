@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -188,6 +191,35 @@ TEST_F(WorldTest, TransformHierarchyAndConventions) {
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
 }
 
+// World rotation and scale are kept between asks: each change above a transform must reach it.
+TEST_F(WorldTest, WorldRotationAndScaleFollowEveryChangeAbove) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* mid = GameObject::Create("mid", top->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    Transform* t = leaf->transform();
+    const auto yaw = [t] { return t->eulerAngles().y; };
+    EXPECT_NEAR(yaw(), 0.0f, 1e-3f);
+    EXPECT_EQ(t->lossyScale(), glm::vec3(1.0f));
+
+    top->transform()->SetLocalEulerAngles({0, 30, 0});
+    EXPECT_NEAR(yaw(), 30.0f, 1e-3f);
+    mid->transform()->SetRotation(Quat::Euler({0, 50, 0}));
+    EXPECT_NEAR(yaw(), 50.0f, 1e-3f);
+    top->transform()->SetLocalScale({2, 2, 2});
+    mid->transform()->SetLocalScale({1, 3, 1});
+    EXPECT_EQ(t->lossyScale(), glm::vec3(2, 6, 2));
+
+    // Moved under another parent, keeping its place in the world, then not keeping it.
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetLocalEulerAngles({0, -40, 0});
+    mid->transform()->SetParent(other->transform(), true);
+    EXPECT_NEAR(yaw(), 50.0f, 1e-3f);
+    EXPECT_NEAR(t->lossyScale().y, 6.0f, 1e-4f);
+    mid->transform()->SetParent(top->transform(), false);
+    EXPECT_NEAR(yaw(), 30.0f + mid->transform()->localEulerAngles().y, 1e-3f);
+    EXPECT_NEAR(t->lossyScale().y, 12.0f, 1e-4f);
+}
+
 namespace {
 
 class PauseProbe : public Probe {
@@ -333,6 +365,119 @@ TEST_F(WorldTest, DestroyImmediateOfItselfInsideUpdate) {
     EXPECT_TRUE(go->alive());
     EXPECT_EQ(probe->updates, 2);
     EXPECT_EQ(go->GetComponent<SelfDestruct>(), nullptr);
+}
+
+namespace {
+
+// Step overrides as the frame loop sees them.
+struct Reacts : Component {
+    void OnEnable() override {}
+};
+struct UpdatesOnly : Component {
+    void Update() override {}
+};
+struct InheritsUpdate : UpdatesOnly {};
+struct OverloadsUpdate : Component {
+    void Update() override {}
+    void Update(int) {}
+};
+class HidesLateUpdate : public Component {
+    void LateUpdate() override {}
+};
+static_assert(GameObject::StepsOf<Reacts>() == 0);
+static_assert(GameObject::StepsOf<UpdatesOnly>() == kStepUpdate);
+static_assert(GameObject::StepsOf<InheritsUpdate>() == kStepUpdate);
+static_assert(GameObject::StepsOf<OverloadsUpdate>() == kStepUpdate);
+static_assert(GameObject::StepsOf<HidesLateUpdate>() == kStepLateUpdate);
+static_assert(GameObject::StepsOf<Probe>() == kStepAll);
+
+// Writes each step it takes to g_calls; `during` runs inside its Update.
+struct Logger : Component {
+    explicit Logger(std::string tag) : name(std::move(tag)) {}
+    void Note(const char* step) { g_calls.push_back(name + ":" + step); }
+    void Start() override { Note("Start"); }
+    std::string name;
+    std::function<void()> during;
+};
+struct QuietLogger : Logger {
+    using Logger::Logger;
+};
+struct FixedLogger : Logger {
+    using Logger::Logger;
+    void FixedUpdate() override { Note("Fixed"); }
+};
+struct UpdateLogger : Logger {
+    using Logger::Logger;
+    void Update() override {
+        Note("Update");
+        if (during) std::exchange(during, nullptr)();
+    }
+};
+// Reaches its base's Update and adds a late step of its own.
+struct UpdateAndLateLogger : UpdateLogger {
+    using UpdateLogger::UpdateLogger;
+    void LateUpdate() override { Note("Late"); }
+};
+struct LateLogger : Logger {
+    using Logger::Logger;
+    void LateUpdate() override { Note("Late"); }
+};
+
+}  // namespace
+
+TEST_F(WorldTest, EachStepCallsItsComponentsInTheOrderTheyWereAdded) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<LateLogger>("l");
+    go->AddComponent<FixedLogger>("f");
+    go->AddComponent<UpdateAndLateLogger>("b");
+    go->AddComponent<QuietLogger>("q");
+    go->AddComponent<UpdateLogger>("u");
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"l:Start", "f:Start", "b:Start", "q:Start", "u:Start", "f:Fixed",
+                                                 "b:Update", "u:Update", "l:Late", "b:Late"}));
+}
+
+TEST_F(WorldTest, ChangesMadeInsideAStepTakeEffectAtTheirUsualPoint) {
+    // Each case changes components from inside the first one's Update, then one more frame runs.
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*, std::vector<Logger*>&)> change;
+        std::vector<std::string> calls;
+        bool lastDisabledFirst = false;  // the last one starts, then waits disabled
+    };
+    const std::vector<Case> cases = {
+        {"disabled: no step this frame",
+         [](GameObject*, std::vector<Logger*>& l) { l[1]->SetEnabled(false); },
+         {"a:Update", "c:Update", "c:Late", "a:Update", "c:Update", "c:Late"}},
+        {"destroyed now: no step ever after",
+         [](GameObject*, std::vector<Logger*>& l) { Object::DestroyImmediate(l[1]); },
+         {"a:Update", "c:Update", "c:Late", "a:Update", "c:Update", "c:Late"}},
+        {"destroyed at the end of the frame: steps until then",
+         [](GameObject*, std::vector<Logger*>& l) { Object::Destroy(l[1]); },
+         {"a:Update", "b:Update", "c:Update", "b:Late", "c:Late", "a:Update", "c:Update", "c:Late"}},
+        {"re-enabled later in the list: steps this frame",
+         [](GameObject*, std::vector<Logger*>& l) { l[2]->SetEnabled(true); },
+         {"a:Update", "b:Update", "c:Update", "b:Late", "c:Late", "a:Update", "b:Update", "c:Update", "b:Late",
+          "c:Late"},
+         true},
+        {"added: starts before its first step, the next frame",
+         [](GameObject* go, std::vector<Logger*>&) { go->AddComponent<UpdateAndLateLogger>("n"); },
+         {"a:Update", "b:Update", "c:Update", "b:Late", "c:Late", "n:Start", "a:Update", "b:Update", "c:Update",
+          "n:Update", "b:Late", "c:Late", "n:Late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = GameObject::Create("a");
+        std::vector<Logger*> loggers = {go->AddComponent<UpdateLogger>("a"), go->AddComponent<UpdateAndLateLogger>("b"),
+                                        go->AddComponent<UpdateAndLateLogger>("c")};
+        world.Step(1.0 / 60.0);
+        if (c.lastDisabledFirst) loggers[2]->SetEnabled(false);
+        g_calls.clear();
+        static_cast<UpdateLogger*>(loggers[0])->during = [&] { c.change(go, loggers); };
+        world.Run(2);
+        EXPECT_EQ(g_calls, c.calls);
+        Object::DestroyImmediate(go);
+    }
 }
 
 #ifndef NDEBUG
