@@ -282,6 +282,7 @@ SpriteLibrary::SpriteLibrary() {
             s->uv = Rect{(static_cast<float>(places[i].x) + 3.0f) / aw, (static_cast<float>(places[i].y) + 3.0f) / ah, 2.0f / aw,
                          2.0f / ah};
             m_white = s;
+            UIDrawList::SetWhiteRegion(m_atlas, UITextureFormat::R8, {s->uv.xMin(), s->uv.yMin()}, {s->uv.xMax(), s->uv.yMax()});
         }
         m_sprites[s->name] = s;
     }

@@ -68,10 +68,17 @@ public:
     // Appends another list's triangles with positions mapped by `xform` (x, y of the result are kept)
     // and colours multiplied by `tint`, merging with the last command when the texture matches. A
     // tint below full alpha, or a mapped size under kMinOpaquePixels, makes an opaque command blended.
+    // A plain command of that size whose texture coordinates lie in the white region joins a
+    // neighbouring command of the white region's texture.
     void Append(const UIDrawList& local, const glm::mat4& xform, const glm::vec4& tint);
+
+    // A region of a texture whose texels are all white (the sprite atlas's): a plain rectangle
+    // sampling it draws its own colour, so small ones can share that texture's draw calls.
+    static void SetWhiteRegion(UITextureId texture, UITextureFormat format, glm::vec2 uvMin, glm::vec2 uvMax);
 
 private:
     UIDrawCommand& Current();
+    bool m_lastIsSmallPlain = false;  // the last command holds only small plain triangles (Append)
 };
 
 }  // namespace engine::ui

@@ -56,13 +56,24 @@ TEST_F(UiDrawListTest, KeepsHierarchyOrderAndBatchesNeighboursSharingATexture) {
     EXPECT_EQ(l.commands[2].firstIndex, 24u);
     EXPECT_EQ(l.commands[2].texture, kNoTexture) << "a plain rectangle samples no texture";
 
-    // Later sibling drawn last: moving C first puts its quad at the start.
+    // Later sibling drawn last: moving C first puts its quad at the start. Next to the sprites it
+    // joins their draw call: it samples the atlas's white, which gives its own colour.
     canvas->transform()->GetChild(3)->SetAsFirstSibling();
     const UIDrawList& moved = ui().BuildDrawLists()[0];
-    ASSERT_EQ(moved.commands.size(), 3u);
-    EXPECT_EQ(moved.commands[0].texture, kNoTexture);
-    EXPECT_EQ(moved.commands[0].indexCount, 6u);
+    ASSERT_EQ(moved.commands.size(), 2u);
+    EXPECT_EQ(moved.commands[0].texture, SpriteLibrary::Instance().atlas());
+    EXPECT_EQ(moved.commands[0].indexCount, 18u);
+    const Rect white = SpriteLibrary::Instance().white()->uv;
+    for (std::uint32_t i = 0; i < 6; ++i) EXPECT_TRUE(white.Contains(moved.vertices[moved.indices[i]].uv));
     EXPECT_EQ(moved.commands[1].indexCount, 12u);
+
+    // The same between two sprites (A, C, B); a large plain rectangle keeps its own, untextured command.
+    canvas->transform()->GetChild(1)->SetAsFirstSibling();
+    EXPECT_EQ(ui().BuildDrawLists()[0].commands.size(), 2u);
+    RectTransform::Of(canvas->transform()->GetChild(1)->gameObject())->SetSizeDelta({400, 400});
+    const UIDrawList& large = ui().BuildDrawLists()[0];
+    ASSERT_EQ(large.commands.size(), 4u);
+    EXPECT_EQ(large.commands[1].texture, kNoTexture);
 }
 
 TEST_F(UiDrawListTest, GroupAlphaMultipliesAndInvisibleThingsAreLeftOut) {
