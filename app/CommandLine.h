@@ -1,32 +1,67 @@
 #pragma once
-// Command-line rules shared by the game and the level tool: whole numbers with a lower bound, and
-// level numbers as players read them (the first level is level 1).
-#include <charconv>
-#include <limits>
+// The command lines of the game and of the level tool. Both are read in CommandLine.cpp, the one file
+// that compiles the parser library, which costs seconds in every file that includes it.
+#include <optional>
 #include <string>
+#include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 namespace Quillo::Cli {
 
-// A whole number from `min` to `max`; anything else is refused with a short message naming it.
-inline CLI::Validator WholeNumberFrom(long long min, long long max = std::numeric_limits<long long>::max()) {
-    return CLI::Validator(
-        [min, max](std::string& text) -> std::string {
-            long long value = 0;
-            const char* end = text.data() + text.size();
-            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-            if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == end && value > max)) {
-                return fmt::format("{} is too large (at most {})", text, max);
-            }
-            if (ec != std::errc() || ptr != end || value < min) {
-                return fmt::format("wants a whole number of at least {}, not {}", min, text);
-            }
-            return {};
-        },
-        fmt::format("INT>={}", min));
-}
+// What the game was asked to do.
+struct GameOptions {
+    bool headless = false;
+    std::string screenshot;
+    bool autoplay = false;
+    std::string autoplayMode;  // empty or "bot": the bot; "random": the careless one
+    std::string window = "540x960";
+    std::optional<long long> frames;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    std::string statsFile;
+    std::optional<long long> level;  // the game's numbering, from 1
+    std::string recordAudio;
+    bool uncapped = false;
+    bool virtualClock = false;
+    int tourFrames = 0;
+    // Full resolution by default: on a software rasteriser the upscale blit costs more than the
+    // smaller 3D pass saves. Slower machines can still ask for less.
+    float renderScale = 1.0f;
+    std::optional<long long> shopTab;  // from 1
+    std::string popup;  // opened over the home screen once it can be used
+};
+
+// What the level tool's check was asked to do.
+struct CheckOptions {
+    std::string jsonFile;
+    std::string plotFile;
+    int only = -1;  // one level's index, or all
+    unsigned seed = 1000;
+    int randomRuns = 16;
+    int jobs = 4;
+    bool curve = false;
+};
+
+// What the level tool was asked to do: one of its commands and that command's arguments.
+struct LevelToolOptions {
+    enum class Command { Obj, Preview, Check, Icons };
+    Command command = Command::Obj;
+    long long level = 0;  // obj and preview: the level's number, from 1
+    std::string file;
+    std::string window = "1800x1000";
+    bool windowGiven = false;
+    std::optional<float> runnerAt;
+    CheckOptions check;
+    std::optional<long long> checkLevel;  // check --level
+    std::string iconDir;
+    std::vector<int> iconSizes{16, 24, 32, 48, 64, 128, 256, 512};
+};
+
+// Read a command line into `options`. An exit code when the program stops here: 0 after the help was
+// shown, the parser's code after a message naming what was wrong.
+std::optional<int> ParseGame(int argc, char** argv, GameOptions& options);
+std::optional<int> ParseLevelTool(int argc, char** argv, LevelToolOptions& options);
 
 // The catalogue index of level `number` (counted from 1), or -1 with `error` set when the catalogue
 // of `count` levels has no such level.

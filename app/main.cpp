@@ -15,7 +15,6 @@
 #include <typeindex>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
@@ -66,27 +65,7 @@ namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnSignal(int) { g_stopSignal = 1; }
 
-struct Options {
-    bool headless = false;
-    std::string screenshot;
-    bool autoplay = false;
-    std::string autoplayMode;  // empty or "bot": the bot; "random": the careless one
-    std::string window = "540x960";
-    std::optional<long long> frames;
-    std::string dataDir;
-    std::optional<unsigned long long> seed;
-    std::string statsFile;
-    std::optional<long long> level;  // the game's numbering, from 1
-    std::string recordAudio;
-    bool uncapped = false;
-    bool virtualClock = false;
-    int tourFrames = 0;
-    // Full resolution by default: on a software rasteriser the upscale blit costs more than the
-    // smaller 3D pass saves. Slower machines can still ask for less.
-    float renderScale = 1.0f;
-    std::optional<long long> shopTab;  // from 1
-    std::string popup;  // opened over the home screen once it can be used
-};
+using Options = Quillo::Cli::GameOptions;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -368,39 +347,8 @@ bool WriteStats(const std::string& path, long long frames, double wallSeconds, c
 int main(int argc, char** argv) {
     const char* launchEnv = std::getenv("QUILLO_LAUNCH_NS");
     const long long launchNs = launchEnv ? std::atoll(launchEnv) : WallNs();
-    CLI::App cli{"Quillo - a casual 3D runner"};
     Options opt;
-    cli.add_flag("--headless", opt.headless, "Run without a window on a virtual clock of 1/60 s per frame");
-    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(Quillo::Cli::WholeNumberFrom(0));
-    cli.add_option("--data-dir", opt.dataDir, "Keep the save file and preferences in this folder");
-    cli.add_option("--seed", opt.seed, "Seed of the random draws")->check(Quillo::Cli::WholeNumberFrom(0));
-    cli.add_option("--level", opt.level, "Play level N (the first level is 1) for this session: a loss replays it, a win moves on")
-        ->check(Quillo::Cli::WholeNumberFrom(1));
-    cli.add_option("--stats", opt.statsFile, "At exit, write run statistics as JSON to this file");
-    cli.add_option("--screenshot", opt.screenshot,
-                   "Render the frames (60 unless --frames says otherwise), write the last one to this PNG and quit");
-    cli.add_option("--window", opt.window, "Window size in points, WxH (default 540x960)");
-    cli.add_option("--autoplay", opt.autoplayMode,
-                   "A bot plays through the screens, by the same input a player uses; 'random' steers carelessly")
-        ->expected(0, 1)
-        ->check(CLI::IsMember({"", "bot", "random"}));
-    cli.add_option("--record-audio", opt.recordAudio,
-                   "Write what the mixer plays to this 16-bit PCM WAV file (frames are paced to real time)");
-    cli.add_option("--render-scale", opt.renderScale,
-                   "The 3D scene at this fraction of the window's resolution, scaled up under the UI at full (default 1)")
-        ->check(CLI::Range(0.25f, 1.0f));
-    cli.add_flag("--uncapped", opt.uncapped, "No frame-rate cap and no vertical sync (for measuring frame times)");
-    cli.add_flag("--virtual-clock", opt.virtualClock,
-                 "Every frame advances the game by exactly 1/60 s, in a window too (the same frames on every run)");
-    cli.add_option("--shop", opt.shopTab, "Open the shop on tab N (the first is 1) once the home screen answers, by its buttons")
-        ->check(Quillo::Cli::WholeNumberFrom(1));
-    cli.add_option("--popup", opt.popup,
-                   "Open this popup (by class, e.g. SettingsPopup; RatingPopup:rate for its second step) over the home "
-                   "screen once it can be used");
-    cli.add_option("--tour", opt.tourFrames, "Show every level in turn for this many frames each, then quit")
-        ->check(CLI::PositiveNumber);
-    CLI11_PARSE(cli, argc, argv);
-    opt.autoplay = cli.count("--autoplay") > 0;
+    if (const auto exit = Quillo::Cli::ParseGame(argc, argv, opt)) return *exit;
 
     engine::PlatformConfig platformConfig;
     if (!engine::Platform::ParseWindowSize(opt.window, platformConfig.width, platformConfig.height)) {

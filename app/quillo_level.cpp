@@ -21,7 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -394,15 +393,7 @@ int LevelCount() {
     return content.assets ? static_cast<int>(content.assets->levels().size()) : 0;
 }
 
-struct CheckOptions {
-    std::string jsonFile;
-    std::string plotFile;
-    int only = -1;  // one level's index, or all
-    unsigned seed = 1000;
-    int randomRuns = 16;
-    int jobs = 4;
-    bool curve = false;
-};
+using CheckOptions = Quillo::Cli::CheckOptions;
 
 // Seconds a level lasts for the bot: long enough to be a level, short enough to be one idea.
 constexpr float kShortestLevel = 9.0f;
@@ -558,48 +549,17 @@ bool StartOffscreen(engine::Platform& platform, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"quillo-level - tools for Quillo's level designers"};
-    cli.require_subcommand(1);
-    long long level = 0;
-    std::string file;
-    auto* obj = cli.add_subcommand("obj", "Write level N's track as a Wavefront OBJ file");
-    obj->add_option("N", level, "Level number (the first level is 1)")->required()->check(Quillo::Cli::WholeNumberFrom(1));
-    obj->add_option("FILE", file, "Output .obj file")->required();
-    std::string window = "1800x1000";
-    auto* preview = cli.add_subcommand("preview", "Render level N with its scenery from above and at an angle into a PNG");
-    preview->add_option("N", level, "Level number (the first level is 1)")->required()->check(Quillo::Cli::WholeNumberFrom(1));
-    preview->add_option("FILE", file, "Output .png file")->required();
-    preview->add_option("--size", window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
-    std::optional<float> runnerAt;
-    preview->add_option("--runner-at", runnerAt, "Show instead what the player sees at this spline distance");
-    CheckOptions checkOptions;
-    auto* check = cli.add_subcommand("check", "Let the bot and random-steering bots play every level headless and score its difficulty; exit 1 if the bot loses one, the careless random one wins one that is no lesson, or a level is shorter than 9 s or longer than 25 s for the bot");
-    check->add_option("--json", checkOptions.jsonFile, "Also write the results and scores as a JSON list");
-    check->add_option("--plot", checkOptions.plotFile, "Also draw the difficulty score over the level order into a PNG");
-    std::optional<long long> onlyLevel;
-    check->add_option("--level", onlyLevel, "Check only level N (the first level is 1)")->check(Quillo::Cli::WholeNumberFrom(1));
-    check->add_option("--seed", checkOptions.seed, "Seed of the movers' random starts (default 1000, plus the level's place in the catalogue)")
-        ->check(Quillo::Cli::WholeNumberFrom(0, std::numeric_limits<unsigned>::max()));
-    check->add_option("--random-runs", checkOptions.randomRuns, "Random-steering runs per level, the first the careless player who must lose (default 16)")
-        ->check(Quillo::Cli::WholeNumberFrom(1, 256));
-    check->add_option("--jobs", checkOptions.jobs, "Worker processes that play the runs (default 4)")
-        ->check(Quillo::Cli::WholeNumberFrom(1, 64));
-    check->add_flag("--curve", checkOptions.curve, "Also hold the scores to the difficulty curve's rules (every level must be checked)");
-    std::string iconDir;
-    std::vector<int> iconSizes{16, 24, 32, 48, 64, 128, 256, 512};
-    auto* icons = cli.add_subcommand("icons", "Render the game's icon into DIR/hicolor/<N>x<N>/apps/quillo.png");
-    icons->add_option("DIR", iconDir, "Icon theme folder (the hicolor folder goes under it)")->required();
-    icons->add_option("--sizes", iconSizes, "Icon sizes in pixels (default 16 24 32 48 64 128 256 512)")
-        ->check(CLI::Range(1, Quillo::App::kIconRenderSize));
-    CLI11_PARSE(cli, argc, argv);
+    Quillo::Cli::LevelToolOptions opt;
+    if (const auto exit = Quillo::Cli::ParseLevelTool(argc, argv, opt)) return *exit;
+    using Command = Quillo::Cli::LevelToolOptions::Command;
 
     // The offscreen renderer needs neither a display nor a GPU; it must exist before the world.
     engine::Platform platform;
-    if (icons->parsed()) {
+    if (opt.command == Command::Icons) {
         if (!StartOffscreen(platform, Quillo::App::kIconRenderSize, Quillo::App::kIconRenderSize)) return 1;
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
         engine::World world;
-        const bool ok = Quillo::App::WriteIconTheme(platform, iconDir, iconSizes);
+        const bool ok = Quillo::App::WriteIconTheme(platform, opt.iconDir, opt.iconSizes);
         world.Quit();
         return ok ? 0 : 1;
     }
@@ -607,21 +567,22 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const int levels = LevelCount();
     std::string error;
-    const int index = check->parsed() ? (onlyLevel ? Quillo::Cli::LevelIndexFromNumber(*onlyLevel, levels, error) : 0)
-                                      : Quillo::Cli::LevelIndexFromNumber(level, levels, error);
+    const int index = opt.command == Command::Check
+                          ? (opt.checkLevel ? Quillo::Cli::LevelIndexFromNumber(*opt.checkLevel, levels, error) : 0)
+                          : Quillo::Cli::LevelIndexFromNumber(opt.level, levels, error);
     if (index < 0) {
         std::cerr << "quillo-level: " << error << "\n";
         return 2;
     }
-    if (check->parsed()) {
-        checkOptions.only = onlyLevel ? index : -1;
-        return CheckAll(checkOptions, levels);
+    if (opt.command == Command::Check) {
+        opt.check.only = opt.checkLevel ? index : -1;
+        return CheckAll(opt.check, levels);
     }
-    if (runnerAt && preview->count("--size") == 0) window = "540x960";
+    if (opt.runnerAt && !opt.windowGiven) opt.window = "540x960";
 
-    if (preview->parsed()) {
+    if (opt.command == Command::Preview) {
         int width = 0, height = 0;
-        if (!engine::Platform::ParseWindowSize(window, width, height)) {
+        if (!engine::Platform::ParseWindowSize(opt.window, width, height)) {
             std::cerr << "quillo-level: --size wants WxH, e.g. 1800x1000\n";
             return 2;
         }
@@ -636,9 +597,9 @@ int main(int argc, char** argv) {
     Quillo::Content::GameContent content;
     engine::World world;
     content.Load();
-    const auto built = Quillo::Content::BuildToolLevel(content, index, preview->parsed());
+    const auto built = Quillo::Content::BuildToolLevel(content, index, opt.command == Command::Preview);
     if (!built.generator) return 1;
-    const int result = preview->parsed() ? WritePreview(platform, built, file, runnerAt) : WriteObj(built, file);
+    const int result = opt.command == Command::Preview ? WritePreview(platform, built, opt.file, opt.runnerAt) : WriteObj(built, opt.file);
     world.Quit();
     return result;
 }

@@ -26,11 +26,12 @@ struct UiScene {
     World world;
     std::vector<Text*> counters;
     std::vector<Image*> fills;
+    GameObject* canvas = nullptr;
     int elements = 0;
 
     UiScene() {
         UISystem::Get().SetScreenSize({1080, 1920});
-        GameObject* root = GameObject::Create("Canvas");
+        GameObject* root = canvas = GameObject::Create("Canvas");
         root->AddComponent<Canvas>();
         root->AddComponent<CanvasScaler>();
         // 10 rows, each: a sliced panel with a layout group of 4 cards (sliced background, icon, label,
@@ -117,6 +118,29 @@ void BM_UiDrawListAnimated(benchmark::State& state) {
     state.counters["elements"] = scene.elements;
 }
 BENCHMARK(BM_UiDrawListAnimated)->Unit(benchmark::kMicrosecond);
+
+// The same screen under a popup: a dark veil over it and an opaque window on top, so the plain
+// rectangles under the window are cut around it each frame.
+void BM_UiDrawListUnderAPopup(benchmark::State& state) {
+    UiScene scene;
+    RectTransform* veil = RectTransform::Create("Veil", scene.canvas->transform());
+    veil->Stretch();
+    veil->gameObject()->AddComponent<Image>()->SetColor({0, 0, 0, 0.6f});
+    RectTransform* window = RectTransform::Create("Window", veil);
+    window->SetSizeDelta({900, 1200});
+    auto* panel = window->gameObject()->AddComponent<Image>();
+    panel->SetSprite("rounded_rect");
+    panel->SetType(ImageType::Sliced);
+    scene.world.Step(1.0 / 60.0);
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const auto& lists = UISystem::Get().BuildDrawLists();
+        triangles = lists[0].triangleCount();
+        benchmark::DoNotOptimize(lists.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_UiDrawListUnderAPopup)->Unit(benchmark::kMicrosecond);
 
 // A tap's raycast over the same screen.
 void BM_UiRaycast(benchmark::State& state) {

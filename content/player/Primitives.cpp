@@ -18,6 +18,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 
 namespace Quillo::Content::Primitives {
@@ -507,15 +509,24 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
     if (absorbed < 2) return;
 
     // Kept for the session, like the primitive meshes: one per distinct model (parts compared by
-    // content), so the next level's instances build no geometry.
+    // content), so the next level's instances build no geometry. Merged meshes are only ever drawn:
+    // each goes to the GPU as soon as it is made, and its CPU arrays go (bounds and counts stay). A
+    // backend that does not hold a released one (a new window) gets it merged again.
     static std::map<std::string, SharedMerge> shared;
+    engine::RenderBackend& backend = engine::RenderSystem::Get().backend();
+    const auto usable = [&backend](const std::shared_ptr<engine::Mesh>& mesh) {
+        return !mesh || !mesh->cpuDataReleased() || backend.HoldsMesh(*mesh);
+    };
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const Merged& m = outputs[o];
         SharedMerge& merged = shared[KeyOf(m)];
-        if (!merged.mesh) {
+        if (!merged.mesh || !usable(merged.mesh) || !usable(merged.lowDetail)) {
             merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged", false);
             SharedMerge coarse = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged, far", true);
             if (coarse.mesh->triangleCount() * 5 < merged.mesh->triangleCount() * 4) merged.lowDetail = coarse.mesh;
+        }
+        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail}) {
+            if (mesh && !mesh->cpuDataReleased() && backend.UploadMesh(mesh)) mesh->ReleaseCpuData();
         }
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.

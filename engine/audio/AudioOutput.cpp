@@ -58,13 +58,16 @@ bool AudioOutput::Open(int sampleRate, int bufferFrames) {
         m_ownsAudioSubsystem = false;
         return false;
     }
-    if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 2, std::clamp(bufferFrames, 256, 8192)) != 0) {
+    // Every sound is mono and nothing is panned: a mono mix sounds the same from both speakers
+    // (the system spreads it) and holds each clip in half the memory. A device that takes no mono
+    // answers with its own channel count, and the clips follow it.
+    if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 1, std::clamp(bufferFrames, 256, 8192)) != 0) {
         Log::Warning(std::string("AudioOutput - no audio device, the game runs muted: ") + Mix_GetError());
         if (m_ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_ownsAudioSubsystem = false;
         return false;
     }
-    int freq = sampleRate, channels = 2;
+    int freq = sampleRate, channels = 1;
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&freq, &format, &channels);
     m_sampleRate = freq;

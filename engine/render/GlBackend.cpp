@@ -28,6 +28,7 @@ struct GlBackend::Impl {
     float renderScale = 1.0f;
     int draws = 0;
     int errors = 0;
+    const std::vector<ui::UIDrawList>* plannedOverlay = nullptr;  // this frame's UI, once known
     bool meshesCollected = false;  // this frame's first upload already freed the meshes that are gone
 
     void CheckErrors(const char* where) {
@@ -57,7 +58,7 @@ bool GlBackend::Init() {
     // The other programs compile when first drawn with; the UI's is needed on every frame, and
     // proves the context runs our shaders at all.
     if (!d.programs.Ensure(gl::Kind::Overlay)) return false;
-    d.cache.Init();
+    d.cache.Init(d.gles);
     d.overlayPass.Init();
     d.ready = true;
     d.CheckErrors("Init");
@@ -81,6 +82,9 @@ bool GlBackend::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     }
     return m_impl->cache.Upload(mesh).version == mesh->version();
 }
+
+bool GlBackend::HoldsMesh(const Mesh& mesh) const { return m_impl->ready && m_impl->cache.Holds(mesh); }
+
 void GlBackend::Finish() {
     if (m_impl->ready) glFinish();
 }
@@ -98,12 +102,19 @@ void GlBackend::BeginFrame(int screenWidth, int screenHeight) {
     d.screenH = std::max(1, screenHeight);
     d.draws = 0;
     d.meshesCollected = false;
+    d.plannedOverlay = nullptr;
 }
+
+void GlBackend::PlanOverlay(const std::vector<ui::UIDrawList>& lists) { m_impl->plannedOverlay = &lists; }
 
 void GlBackend::DrawCamera(const CameraFrame& f) {
     Impl& d = *m_impl;
     if (!d.ready) return;
-    d.draws += d.scenePass.Draw(f, d.renderScale);
+    if (d.plannedOverlay) {
+        d.draws += d.scenePass.Draw(f, d.renderScale, [&d] { d.overlayPass.CoverDepth(*d.plannedOverlay, d.screenW, d.screenH); });
+    } else {
+        d.draws += d.scenePass.Draw(f, d.renderScale);
+    }
     d.CheckErrors("DrawCamera");
 }
 
@@ -111,6 +122,7 @@ void GlBackend::DrawOverlay(const std::vector<ui::UIDrawList>& lists) {
     Impl& d = *m_impl;
     if (!d.ready || lists.empty()) return;
     d.draws += d.overlayPass.Draw(lists, d.screenW, d.screenH);
+    d.plannedOverlay = nullptr;
     d.CheckErrors("DrawOverlay");
 }
 

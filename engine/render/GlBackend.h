@@ -24,11 +24,13 @@ public:
 
     void BeginFrame(int screenWidth, int screenHeight) override;
     void DrawCamera(const CameraFrame& frame) override;
+    void PlanOverlay(const std::vector<ui::UIDrawList>& lists) override;
     void DrawOverlay(const std::vector<ui::UIDrawList>& lists) override;
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* target, Image& out) override;
     int issuedDrawCalls() const override;
     bool UploadMesh(const std::shared_ptr<const Mesh>& mesh) override;
+    bool HoldsMesh(const Mesh& mesh) const override;
     // Waits until the GPU has finished everything issued (timing; offscreen swaps need not wait).
     void Finish();
 

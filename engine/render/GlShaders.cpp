@@ -3,19 +3,25 @@
 namespace engine::glsl {
 
 namespace {
-// Linear fog on the distance to the camera, and the output: every surface shader has them. The
-// surface prelude adds what the mesh and particle vertex shaders pass on (a shader that reads
-// none of a varying may leave it unused) and the camera; the lit shader, lit per vertex, needs
-// only the fog.
-#define QUILLO_FOG_GLSL                                                                       \
-    "out vec4 o_Color;\n"                                                                      \
+// Linear fog on the distance to the camera. The fog coordinate is affine in the distance, so a
+// vertex shader may pass it on instead of the distance: it interpolates the same, and only the
+// pixel clamps it (a long floor still fades along its length). 1 is clear, 0 or less all fog;
+// 1 everywhere with the fog off.
+#define QUILLO_FOG_COORD_GLSL                                                                 \
     "uniform vec4 u_FogColor;\n"                                                              \
     "uniform vec3 u_FogParams; // start, end, on\n"                                           \
-    "vec3 ApplyFog(vec3 c, float dist) {\n"                                                   \
-    "    if (u_FogParams.z < 0.5) return c;\n"                                                \
-    "    float f = clamp((u_FogParams.y - dist) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0);\n" \
-    "    return mix(u_FogColor.rgb, c, f);\n"                                                 \
-    "}\n"
+    "float FogCoord(float dist) {\n"                                                          \
+    "    if (u_FogParams.z < 0.5) return 1.0;\n"                                              \
+    "    return (u_FogParams.y - dist) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n"         \
+    "}\n"                                                                                     \
+    "vec3 Fogged(vec3 c, float coord) { return mix(u_FogColor.rgb, c, clamp(coord, 0.0, 1.0)); }\n"
+// The output and the fog of every surface shader. The surface prelude adds what the mesh and
+// particle vertex shaders pass on (a shader that reads none of a varying may leave it unused) and
+// the camera; the lit shader, lit per vertex, needs only the fog.
+#define QUILLO_FOG_GLSL                                                                       \
+    "out vec4 o_Color;\n"                                                                      \
+    QUILLO_FOG_COORD_GLSL                                                                     \
+    "vec3 ApplyFog(vec3 c, float dist) { return Fogged(c, FogCoord(dist)); }\n"
 #define QUILLO_SURFACE_GLSL                                                                   \
     QUILLO_FOG_GLSL                                                                           \
     "in vec3 v_WorldPos;\n"                                                                    \
@@ -27,7 +33,7 @@ namespace {
 }  // namespace
 
 const char* MeshVertex() {
-    return R"(
+    return "#ifdef LIT\n" QUILLO_FOG_COORD_GLSL "#endif\n" R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
@@ -57,20 +63,31 @@ uniform vec4 _FeverColor;
 uniform float _Fever;
 #endif
 // Lighting is worked out per vertex, as phones do for small lit models: the pixel only picks
-// between the two finished tones and mixes in the fog.
+// between the two finished tones (adds the highlight) and mixes in the fog.
 out vec4 v_Dark;    // rgb: the shadow tone under the ambient light; a: wrapped diffuse
 out vec4 v_Bright;  // rgb: the lit tone under the light; a: alpha
-out vec3 v_Extra;   // camera distance, share of the material's colours, what the fever leaves of a highlight
+out float v_Fog;    // fog coordinate
+#ifdef SPECULAR
+uniform vec4 _SpecularColor;
+out vec3 v_Half;    // between the light and the eye
+out vec3 v_Shine;   // the highlight's colour, with what the fever leaves of it
+#endif
 
 // Hue turns around the grey axis (1 = a full turn); saturation scales the distance from grey.
 // Both are linear in the colour, so turning the two tones here equals turning the lit result.
-vec3 HueSaturation(vec3 c, float hue, float sat) {
-    if (hue != 0.0) {
-        float a = hue * 6.2831853;
-        vec3 k = vec3(0.57735027);
-        float ca = cos(a);
-        c = c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
-    }
+// One turn serves both tones: sines and cosines are the dearest part of a vertex.
+mat3 HueTurn(float hue) {
+    if (hue == 0.0) return mat3(1.0);
+    float a = hue * 6.2831853;
+    float ca = cos(a), sa = sin(a);
+    const float k = 0.57735027;  // the grey axis, normalised
+    float d = k * k * (1.0 - ca), s = k * sa;
+    // ca * I + sa * [k]x + (1 - ca) * k k^T, column by column
+    return mat3(ca + d, d + s, d - s,
+                d - s, ca + d, d + s,
+                d + s, d - s, ca + d);
+}
+vec3 Saturation(vec3 c, float sat) {
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return max(mix(vec3(l), c, max(0.0, 1.0 + sat)), 0.0);
 }
@@ -97,8 +114,9 @@ void main() {
     float sat = _PerRenderSaturation + a_UV2.y;
     // Wrapped diffuse, cut into the two tones by the pixel.
     float wrap = dot(normalize(v_Normal), u_LightDir) * 0.5 + 0.5;
-    vec3 dark = HueSaturation(shade, hue, sat) * (1.0 + u_Ambient);
-    vec3 bright = HueSaturation(tint, hue, sat) * u_LightColor;
+    mat3 turn = HueTurn(hue);
+    vec3 dark = Saturation(turn * shade, sat) * (1.0 + u_Ambient);
+    vec3 bright = Saturation(turn * tint, sat) * u_LightColor;
     float keep = 1.0;
 #ifdef FEVER
     float fever = clamp(_Fever, 0.0, 1.0) * share;
@@ -108,8 +126,12 @@ void main() {
 #endif
     v_Dark = vec4(dark, wrap);
     v_Bright = vec4(bright, mix(1.0, _Color.a, share) * a_Color.a);
-    // The distance, not the fog, is interpolated: a long floor fades along its length.
-    v_Extra = vec3(length(wp.xyz - u_CameraPos), share, keep);
+    vec3 toEye = u_CameraPos - wp.xyz;
+    v_Fog = FogCoord(length(toEye));
+#ifdef SPECULAR
+    v_Half = normalize(u_LightDir + normalize(toEye));
+    v_Shine = mix(vec3(1.0), _SpecularColor.rgb * _SpecularColor.a, share) * keep;
+#endif
 #endif
     gl_Position = u_ViewProj * wp;
 }
@@ -117,30 +139,27 @@ void main() {
 }
 
 const char* LitFragment() {
-    return QUILLO_FOG_GLSL R"(
+    return QUILLO_FOG_COORD_GLSL R"(
 in vec4 v_Dark;
 in vec4 v_Bright;
-in vec3 v_Extra;
+in float v_Fog;
 #ifdef SPECULAR
-in vec3 v_WorldPos;
 in vec3 v_Normal;
-uniform vec3 u_CameraPos;
-uniform vec3 u_LightDir;
-uniform vec4 _SpecularColor;
+in vec3 v_Half;
+in vec3 v_Shine;
 #endif
+out vec4 o_Color;
 
 void main() {
     float lit = smoothstep(0.42, 0.58, v_Dark.a);
     vec3 col = mix(v_Dark.rgb, v_Bright.rgb, lit);
 #ifdef SPECULAR
     // A small hard highlight: the half-vector within about 10 degrees of the normal (the band
-    // where the 40th power of the cosine passes 0.5 to 0.56).
-    vec3 n = normalize(v_Normal);
-    vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
-    float shine = smoothstep(0.98282, 0.98561, dot(n, h)) * lit;
-    col += mix(vec3(1.0), _SpecularColor.rgb * _SpecularColor.a, v_Extra.y) * (shine * v_Extra.z);
+    // where the 40th power of the cosine passes 0.5 to 0.56). One root for both lengths.
+    float cosine = dot(v_Normal, v_Half) * inversesqrt(max(dot(v_Normal, v_Normal) * dot(v_Half, v_Half), 1e-12));
+    col += v_Shine * (smoothstep(0.98282, 0.98561, cosine) * lit);
 #endif
-    o_Color = vec4(ApplyFog(col, v_Extra.x), v_Bright.a);
+    o_Color = vec4(Fogged(col, v_Fog), v_Bright.a);
 }
 )";
 }
@@ -365,5 +384,6 @@ void main() {
 
 #undef QUILLO_SURFACE_GLSL
 #undef QUILLO_FOG_GLSL
+#undef QUILLO_FOG_COORD_GLSL
 
 }  // namespace engine::glsl

@@ -19,6 +19,9 @@ public:
     // Screen size in pixels for this frame.
     virtual void BeginFrame(int /*screenWidth*/, int /*screenHeight*/) {}
     virtual void DrawCamera(const CameraFrame& frame) = 0;
+    // The UI this frame will draw over the screen, given before its cameras: a backend may leave
+    // out the 3D that the UI's opaque parts hide. The lists stay alive until DrawOverlay.
+    virtual void PlanOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
     // UI canvases over everything, in the order given.
     virtual void DrawOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
     virtual void EndFrame() {}
@@ -27,6 +30,8 @@ public:
     // Puts the mesh into the backend's own buffers now rather than at its first draw. True when they
     // hold it as it is (its version), so its CPU arrays are no longer needed for drawing it.
     virtual bool UploadMesh(const std::shared_ptr<const Mesh>& /*mesh*/) { return false; }
+    // Whether the backend's buffers already hold the mesh as it is, without uploading anything.
+    virtual bool HoldsMesh(const Mesh& /*mesh*/) const { return false; }
     // Draw calls the backend itself issued last frame (a check against the render system's count).
     virtual int issuedDrawCalls() const { return 0; }
 };

@@ -248,18 +248,20 @@ void RenderSystem::Render() {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         return ta != tb ? ta : a->depth < b->depth;
     });
+    // The UI is known before the cameras draw, so the backend can skip the 3D it will cover.
+    const std::vector<ui::UIDrawList>* overlay = m_overlaySource ? &m_overlaySource() : nullptr;
+    if (overlay) m_backend->PlanOverlay(*overlay);
     for (Camera* c : cams) {
         CameraFrame frame = BuildFrame(*c, &m_stats);
         m_backend->DrawCamera(frame);
         ++m_stats.cameras;
     }
 
-    if (m_overlaySource) {
-        const std::vector<ui::UIDrawList>& lists = m_overlaySource();
-        for (const auto& l : lists) {
+    if (overlay) {
+        for (const auto& l : *overlay) {
             for (const auto& cmd : l.commands) m_stats.overlayDrawCalls += cmd.indexCount > 0 ? 1 : 0;
         }
-        m_backend->DrawOverlay(lists);
+        m_backend->DrawOverlay(*overlay);
     }
     m_backend->EndFrame();
 }

@@ -5,6 +5,16 @@
 #include <iterator>
 #include <vector>
 
+#if defined(__unix__) || defined(__APPLE__)
+#define QUILLO_FONT_MMAP 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#define QUILLO_FONT_MMAP 0
+#endif
+
 #include <fontconfig/fontconfig.h>
 #include <stb/stb_truetype.h>
 
@@ -14,8 +24,59 @@
 
 namespace engine::ui {
 
+namespace {
+
+// A font file's bytes, mapped from the file where the system allows (read in otherwise). After the
+// atlas is baked only kerning reads the file: Forget lets go of the pages the baking touched, and
+// the few tables kerning needs come back on their own.
+class FontFile {
+public:
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+#if QUILLO_FONT_MMAP
+        if (m_mapped) munmap(m_mapped, m_size);
+#endif
+    }
+
+    bool Open(const std::string& path) {
+#if QUILLO_FONT_MMAP
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m_mapped = p;
+                m_size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        if (m_mapped) return true;
+#endif
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    const unsigned char* data() const { return m_mapped ? static_cast<const unsigned char*>(m_mapped) : m_bytes.data(); }
+    void Forget() {
+#if QUILLO_FONT_MMAP
+        if (m_mapped) madvise(m_mapped, m_size, MADV_DONTNEED);
+#endif
+    }
+
+private:
+    void* m_mapped = nullptr;
+    std::size_t m_size = 0;
+    std::vector<unsigned char> m_bytes;
+};
+
+}  // namespace
+
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    FontFile file;
     stbtt_fontinfo info{};
     float emScale = 0;  // font units to em
 };
@@ -73,15 +134,13 @@ std::unique_ptr<Font> Font::CreateFallback() {
 }
 
 std::unique_ptr<Font> Font::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->file.Open(path)) {
         Log::ErrorF("Font - cannot open [{}]", path);
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(impl->file.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->file.data(), offset)) {
         Log::ErrorF("Font - [{}] is not a TrueType font", path);
         return nullptr;
     }
@@ -112,7 +171,7 @@ std::unique_ptr<Font> Font::LoadFromFile(const std::string& path) {
         stbtt_pack_context pc{};
         if (!stbtt_PackBegin(&pc, pixels.data(), width, height, 0, 2, nullptr)) break;
         stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-        ok = stbtt_PackFontRanges(&pc, impl->data.data(), 0, &range, 1) != 0;
+        ok = stbtt_PackFontRanges(&pc, impl->file.data(), 0, &range, 1) != 0;
         stbtt_PackEnd(&pc);
         if (ok) break;
     }
@@ -149,6 +208,7 @@ std::unique_ptr<Font> Font::LoadFromFile(const std::string& path) {
     }
     f->m_missing = f->m_glyphs['?'];
     f->m_loaded = true;
+    impl->file.Forget();
     f->m_impl = std::move(impl);
     return f;
 }

@@ -63,7 +63,7 @@ void Graphic::AddRectQuad(UIDrawList& mesh, const Rect& r, const Rect& uv, const
 
 void Graphic::PopulateMesh(UIDrawList& mesh, const Rect& rect) {
     // A plain rectangle: no texture, so the renderer fills it without sampling one.
-    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, m_color.a >= 1.0f);
     AddRectQuad(mesh, rect, SpriteLibrary::Instance().white()->uv, m_color);
 }
 

@@ -77,7 +77,7 @@ void Image::PopulateMesh(UIDrawList& mesh, const Rect& rect) {
     if (m_sprite) {
         mesh.SetTexture(s.texture, s.format);
     } else {
-        mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+        mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, color().a >= 1.0f);
     }
     switch (m_type) {
         case ImageType::Sliced:
@@ -130,9 +130,13 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
                                   uv.xMax()};
     const std::array<float, 4> vs{uv.yMin(), uv.yMin() + s.border.y / size.y * uv.height, uv.yMax() - s.border.w / size.y * uv.height,
                                   uv.yMax()};
+    // A centre of one known coverage is a plain rectangle of the colour with that alpha (exactly
+    // what sampling would give), drawn after the border cells, which it does not overlap.
+    const bool plainCentre = s.format == UITextureFormat::R8 && s.centreCoverage >= 0.0f;
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !m_fillCenter) continue;
+            const bool centre = i == 1 && j == 1;
+            if (centre && (!m_fillCenter || plainCentre)) continue;
             const Rect cell = Rect::MinMax({xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)]},
                                            {xs[static_cast<std::size_t>(i) + 1], ys[static_cast<std::size_t>(j) + 1]});
             if (cell.width <= 0 || cell.height <= 0) continue;
@@ -141,6 +145,13 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
             AddRectQuad(mesh, cell, cuv, color());
         }
     }
+    if (!plainCentre || !m_fillCenter) return;
+    Color c = color();
+    c.a *= s.centreCoverage;
+    const Rect cell = Rect::MinMax({xs[1], ys[1]}, {xs[2], ys[2]});
+    if (c.a <= 0.0f || cell.width <= 0 || cell.height <= 0) return;
+    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
+    AddRectQuad(mesh, cell, SpriteLibrary::Instance().white()->uv, c);
 }
 
 namespace {

@@ -17,6 +17,10 @@ struct Sprite {
     Rect uv{0, 0, 1, 1};          // in the texture, GL style (y from the bottom)
     glm::vec2 size{0.0f};         // pixels
     glm::vec4 border{0.0f};       // pixels: left, bottom, right, top
+    // A coverage (R8) sprite whose 9-slice centre reads one coverage everywhere, as bilinear
+    // sampling sees it: that value, 0..1; -1 when it varies or is unknown. Such a centre is drawn
+    // as a plain rectangle (or not at all when 0), which costs no texture reads.
+    float centreCoverage = -1.0f;
     bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 

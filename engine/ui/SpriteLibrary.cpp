@@ -182,6 +182,22 @@ Raster RasterRoundedRect(std::string name, int size, float radius, float border,
     return r;
 }
 
+// The one coverage of a bordered raster's centre cell, with a texel of margin for bilinear
+// filtering, or -1 when it varies.
+float UniformCentre(const Raster& r) {
+    if (r.border == glm::vec4(0.0f)) return -1.0f;
+    const int x0 = std::max(0, static_cast<int>(r.border.x) - 1), y0 = std::max(0, static_cast<int>(r.border.y) - 1);
+    const int x1 = std::min(r.size, r.size - static_cast<int>(r.border.z) + 1), y1 = std::min(r.size, r.size - static_cast<int>(r.border.w) + 1);
+    if (x0 >= x1 || y0 >= y1) return -1.0f;
+    const std::uint8_t first = r.alpha[static_cast<std::size_t>(y0 * r.size + x0)];
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (r.alpha[static_cast<std::size_t>(y * r.size + x)] != first) return -1.0f;
+        }
+    }
+    return static_cast<float>(first) / 255.0f;
+}
+
 }  // namespace
 
 SpriteLibrary& SpriteLibrary::Instance() {
@@ -260,6 +276,7 @@ SpriteLibrary::SpriteLibrary() {
         s->uv = Rect{static_cast<float>(places[i].x) / aw, static_cast<float>(places[i].y) / ah, sz / aw, sz / ah};
         s->size = glm::vec2(sz);
         s->border = r.border;
+        s->centreCoverage = UniformCentre(r);
         if (r.name == "white") {
             // Sample only the middle so filtering never reaches an edge.
             s->uv = Rect{(static_cast<float>(places[i].x) + 3.0f) / aw, (static_cast<float>(places[i].y) + 3.0f) / ah, 2.0f / aw,

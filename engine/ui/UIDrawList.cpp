@@ -1,5 +1,7 @@
 #include "engine/ui/UIDrawList.h"
 
+#include <limits>
+
 namespace engine::ui {
 
 void UIDrawList::Clear() {
@@ -14,17 +16,18 @@ UIDrawCommand& UIDrawList::Current() {
     return commands.back();
 }
 
-void UIDrawList::SetTexture(UITextureId texture, UITextureFormat format) {
+void UIDrawList::SetTexture(UITextureId texture, UITextureFormat format, bool opaque) {
     if (!commands.empty()) {
         UIDrawCommand& c = commands.back();
-        if (c.texture == texture && c.format == format) return;
+        if (c.texture == texture && c.format == format && c.opaque == opaque) return;
         if (c.indexCount == 0) {  // nothing drawn with the previous one: reuse the slot
             c.texture = texture;
             c.format = format;
+            c.opaque = opaque;
             return;
         }
     }
-    commands.push_back(UIDrawCommand{texture, format, static_cast<std::uint32_t>(indices.size()), 0});
+    commands.push_back(UIDrawCommand{texture, format, static_cast<std::uint32_t>(indices.size()), 0, opaque});
 }
 
 std::uint32_t UIDrawList::AddVertex(const UIVertex& v) {
@@ -56,7 +59,17 @@ void UIDrawList::Append(const UIDrawList& local, const glm::mat4& xform, const g
     }
     for (const UIDrawCommand& c : local.commands) {
         if (c.indexCount == 0) continue;
-        SetTexture(c.texture, c.format);
+        bool opaque = c.opaque && tint.a >= 1.0f;
+        if (opaque) {
+            glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            for (std::uint32_t i = 0; i < c.indexCount; ++i) {
+                const glm::vec2 p = vertices[base + local.indices[c.firstIndex + i]].position;
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            opaque = (hi.x - lo.x) * (hi.y - lo.y) >= kMinOpaquePixels;
+        }
+        SetTexture(c.texture, c.format, opaque);
         UIDrawCommand& cmd = commands.back();
         for (std::uint32_t i = 0; i < c.indexCount; ++i) indices.push_back(base + local.indices[c.firstIndex + i]);
         cmd.indexCount += c.indexCount;

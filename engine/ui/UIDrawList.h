@@ -7,6 +7,7 @@
 //     no depth test, no face culling, blending src-alpha / one-minus-src-alpha (colours are not
 //     premultiplied)
 //     for each command in order: bind `texture`, draw `indexCount` indices from `firstIndex`
+//       (an `opaque` command may be drawn without blending: every pixel it covers ends at alpha 1)
 //       format RGBA8: fragment = texel * vertex colour
 //       format R8:    fragment = vec4(vertex rgb, vertex alpha * texel.r)   (font atlases: coverage)
 //
@@ -37,7 +38,14 @@ struct UIDrawCommand {
     UITextureFormat format = UITextureFormat::RGBA8;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // Every fragment has alpha 1, whatever lies under it: what it covers cannot show through, so a
+    // renderer may skip blending and leave out the 3D that it hides.
+    bool opaque = false;
 };
+
+// An opaque command smaller than this on screen is drawn blended with its neighbours: splitting the
+// batch would cost more than it saves.
+inline constexpr float kMinOpaquePixels = 128.0f * 128.0f;
 
 class UIDrawList {
 public:
@@ -51,14 +59,15 @@ public:
     void Clear();
     std::size_t triangleCount() const { return indices.size() / 3; }
 
-    // Building: triangles go to the current texture; a texture change starts a new command.
-    void SetTexture(UITextureId texture, UITextureFormat format);
+    // Building: triangles go to the current texture; a texture (or opaque) change starts a new command.
+    void SetTexture(UITextureId texture, UITextureFormat format, bool opaque = false);
     std::uint32_t AddVertex(const UIVertex& v);
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // Corners in the order bottom-left, top-left, top-right, bottom-right.
     void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
     // Appends another list's triangles with positions mapped by `xform` (x, y of the result are kept)
-    // and colours multiplied by `tint`, merging with the last command when the texture matches.
+    // and colours multiplied by `tint`, merging with the last command when the texture matches. A
+    // tint below full alpha, or a mapped size under kMinOpaquePixels, makes an opaque command blended.
     void Append(const UIDrawList& local, const glm::mat4& xform, const glm::vec4& tint);
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIOcclusion.h"
 
 namespace engine::ui {
 
@@ -77,6 +78,8 @@ const std::vector<UIDrawList>& UISystem::BuildDrawLists() {
     const std::vector<Canvas*> canvases = RootCanvases();
     m_lists.resize(canvases.size());  // keeps the buffers' capacity from frame to frame
     for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->BuildDrawList(m_lists[i]);
+    CutHiddenRectangles(m_lists);
+    MergeStackedRectangles(m_lists);
     return m_lists;
 }
 

@@ -2,6 +2,7 @@
 // vertex colours, pivots become bones that still move (and hide) their parts, and the draw list
 // boxes the model where its bones are.
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,51 @@ TEST_F(MergePartsTest, FarModelsDrawACoarseMeshWithTheSameBonesAndPaint) {
         ASSERT_NE(drawn, f.opaque.end());
         EXPECT_EQ(drawn->mesh.get(), z > 0 ? &low : full.get()) << "model at z " << z;
     }
+}
+
+namespace {
+
+// Takes every mesh it is handed, at its version, like a GPU would.
+class HoldingBackend : public RenderBackend {
+public:
+    std::string name() const override { return "holding"; }
+    void DrawCamera(const CameraFrame& /*frame*/) override {}
+    bool UploadMesh(const std::shared_ptr<const Mesh>& mesh) override {
+        held[mesh.get()] = mesh->version();
+        return true;
+    }
+    bool HoldsMesh(const Mesh& mesh) const override {
+        const auto it = held.find(&mesh);
+        return it != held.end() && it->second == mesh.version();
+    }
+    std::map<const Mesh*, std::uint64_t> held;
+};
+
+}  // namespace
+
+TEST_F(MergePartsTest, AMergedMeshGoesToTheGpuAtOnceAndANewBackendGetsItAgain) {
+    // Without a GPU (this world's null backend) the CPU copy is the only one and stays.
+    const auto kept = Build(glm::vec3(0.0f)).root->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_FALSE(kept->cpuDataReleased());
+    const std::size_t vertices = kept->vertexCount(), triangles = kept->triangleCount();
+    const Bounds box = kept->bounds();
+
+    // A backend that takes meshes gets the model at its next build, and the CPU copy goes.
+    RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
+    const auto mesh = Build(glm::vec3(3, 0, 0)).root->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_EQ(mesh, kept);
+    EXPECT_TRUE(mesh->cpuDataReleased());
+    EXPECT_TRUE(mesh->vertices.empty());
+    EXPECT_EQ(mesh->vertexCount(), vertices);
+    EXPECT_EQ(mesh->triangleCount(), triangles);
+    EXPECT_EQ(mesh->bounds().center, box.center);
+    EXPECT_EQ(mesh->bounds().extents, box.extents);
+    EXPECT_EQ(Build(glm::vec3(-3, 0, 0)).root->GetComponent<MeshFilter>()->sharedMesh, mesh) << "shared while it is held";
+
+    // A backend that never saw the released copy: the model is merged afresh and handed over.
+    RenderSystem::Get().SetBackend(std::make_unique<HoldingBackend>());
+    const auto fresh = Build(glm::vec3(0.0f)).root->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_NE(fresh, mesh);
+    EXPECT_EQ(fresh->vertexCount(), vertices);
+    EXPECT_TRUE(static_cast<const HoldingBackend&>(RenderSystem::Get().backend()).HoldsMesh(*fresh));
 }

@@ -49,6 +49,7 @@ public:
 
     // Must be set before the first Ensure: picks the version line and precision.
     void SetGles(bool gles) { m_gles = gles; }
+    bool gles() const { return m_gles; }
     // Compiles a program the first time it is asked for; false (logged once) when it cannot.
     bool Ensure(Kind k);
     Program& operator[](Kind k) { return m_programs[static_cast<std::size_t>(k)]; }

@@ -213,7 +213,7 @@ void ReleaseOwn(const Target& t) {
 }
 
 // The scene keeps its depth in a renderbuffer, the depth copy in a texture.
-void ReleaseScene(Offscreen& o) {
+void ReleaseSceneBuffers(Offscreen& o) {
     if (!o.fbo) return;
     glDeleteRenderbuffers(1, &o.depth);
     glDeleteFramebuffers(1, &o.fbo);
@@ -235,13 +235,33 @@ ResourceCache::~ResourceCache() {
     for (auto& [k, t] : m_uiTextures) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : m_targets) ReleaseOwn(t);
     for (auto& [k, d] : m_targetDepths) glDeleteRenderbuffers(1, &d.id);
-    ReleaseScene(m_scene);
+    ReleaseSceneBuffers(m_scene);
     ReleaseDepthCopy(m_depthCopy);
     if (m_white) glDeleteTextures(1, &m_white);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
 }
 
-void ResourceCache::Init() {
+void ResourceCache::Init(bool gles) {
+    // The window's own depth buffer, if a depth texture can take it as it is: the water's depth
+    // copy can then come straight from the screen.
+    const auto query = [](GLenum attachment, GLenum what) {
+        GLint kind = GL_NONE, v = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+        if (kind != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, &v);  // else it is an error
+        return v;
+    };
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLint depthBits = query(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    const GLint stencilBits = query(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    const GLint depthType = query(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE);
+    m_windowDepthFormat = 0;
+    if (depthBits == 24 && stencilBits == 8) m_windowDepthFormat = GL_DEPTH24_STENCIL8;
+    if (depthBits == 24 && stencilBits == 0) m_windowDepthFormat = GL_DEPTH_COMPONENT24;
+    if (depthBits == 32 && stencilBits == 0 && depthType == GL_FLOAT) m_windowDepthFormat = GL_DEPTH_COMPONENT32F;
+    if (depthBits == 32 && stencilBits == 0 && depthType != GL_FLOAT && !gles) m_windowDepthFormat = GL_DEPTH_COMPONENT32;  // not in ES
+    while (glGetError() != GL_NO_ERROR) {
+        m_windowDepthFormat = 0;  // a context that cannot say keeps the offscreen way
+    }
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -321,6 +341,11 @@ GpuMesh& ResourceCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
     return g;
 }
 
+bool ResourceCache::Holds(const Mesh& mesh) const {
+    const auto it = m_meshes.find(&mesh);
+    return it != m_meshes.end() && it->second.vao && it->second.version == mesh.version() && it->second.owner.lock().get() == &mesh;
+}
+
 Target* ResourceCache::TargetFor(const RenderTexturePtr& rt) {
     Target& t = m_targets[rt->id()];
     if (t.fbo && t.version == rt->version()) return &t;
@@ -349,25 +374,33 @@ const Target* ResourceCache::FindTarget(std::uint64_t id) const {
 
 void ResourceCache::EnsureScene(int w, int h) {
     if (m_scene.fbo && m_scene.width == w && m_scene.height == h) return;
-    ReleaseScene(m_scene);
+    ReleaseSceneBuffers(m_scene);
     m_scene.width = w;
     m_scene.height = h;
     m_scene.color = NewRenderbuffer(GL_RGBA8, w, h);
-    m_scene.depth = NewRenderbuffer(GL_DEPTH_COMPONENT24, w, h);
+    m_scene.depth = NewRenderbuffer(kSceneDepthFormat, w, h);
     glGenFramebuffers(1, &m_scene.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_scene.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scene.depth);
+}
 
+void ResourceCache::ReleaseScene() { ReleaseSceneBuffers(m_scene); }
+
+void ResourceCache::EnsureDepthCopy(int w, int h, GLenum format) {
+    if (m_depthCopy.fbo && m_depthCopy.width == w && m_depthCopy.height == h && m_depthCopyFormat == format) return;
     ReleaseDepthCopy(m_depthCopy);
     m_depthCopy.width = w;
     m_depthCopy.height = h;
+    m_depthCopyFormat = format;
     m_depthCopy.depth = NewTexture(GL_NEAREST);
-    // Same format as the scene's depth: a depth blit needs matching formats.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // A depth blit needs the source's format exactly.
+    const bool stencil = format == GL_DEPTH24_STENCIL8;
+    const GLenum type = stencil ? GL_UNSIGNED_INT_24_8 : format == GL_DEPTH_COMPONENT32F ? GL_FLOAT : GL_UNSIGNED_INT;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, stencil ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT, type, nullptr);
     glGenFramebuffers(1, &m_depthCopy.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_depthCopy.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_depthCopy.depth, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_depthCopy.depth, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("GlBackend - depth copy framebuffer is incomplete");
     }

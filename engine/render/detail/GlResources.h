@@ -55,17 +55,27 @@ public:
     // Frees everything; the context must still be current.
     ~ResourceCache();
 
-    // Creates the shared small objects (a white texel, an empty vertex array).
-    void Init();
+    // Creates the shared small objects (a white texel, an empty vertex array) and looks at the
+    // window's depth buffer.
+    void Init(bool gles);
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    // Whether the buffers hold this very mesh at its current version.
+    bool Holds(const Mesh& mesh) const;
     Target* TargetFor(const RenderTexturePtr& rt);
     // The framebuffer of a render texture already drawn to, or null.
     const Target* FindTarget(std::uint64_t id) const;
-    // The scene framebuffer (and its depth copy) at this size.
+    // The scene framebuffer at this size, its depth in kSceneDepthFormat; ReleaseScene frees it.
+    static constexpr GLenum kSceneDepthFormat = GL_DEPTH_COMPONENT24;
     void EnsureScene(int w, int h);
+    void ReleaseScene();
     const Offscreen& scene() const { return m_scene; }
+    // The depth texture the water reads, at this size, in the format of the depth it copies.
+    void EnsureDepthCopy(int w, int h, GLenum format);
     const Offscreen& depthCopy() const { return m_depthCopy; }
+    // The depth format of the window's framebuffer when a depth texture can copy it as it is; 0 when not.
+    GLenum windowDepthFormat() const { return m_windowDepthFormat; }
+    void ForgetWindowDepth() { m_windowDepthFormat = 0; }
     // The texture of a registered UI image (a render texture's colour for external ones);
     // `coverage` tells a one-channel glyph atlas. White for unknown ids.
     GLuint UiTexture(std::uint32_t id, bool& coverage);
@@ -100,6 +110,8 @@ private:
     std::unordered_map<std::uint64_t, Target> m_targets;
     Offscreen m_scene;      // colour + depth renderbuffers: cameras that need a depth copy or draw scaled
     Offscreen m_depthCopy;  // fbo + depth texture (in `depth`)
+    GLenum m_depthCopyFormat = 0;
+    GLenum m_windowDepthFormat = 0;
     GLuint m_white = 0;
     GLuint m_emptyVao = 0;
     int m_uploads = 0;

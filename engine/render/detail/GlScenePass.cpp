@@ -40,9 +40,26 @@ bool DrawsWater(const std::vector<engine::DrawCommand>& list) {
     return std::any_of(list.begin(), list.end(), [](const engine::DrawCommand& c) { return c.material->shader == Shaders::Water; });
 }
 
+// A water or fog plane queues with the see-through surfaces, but one whose colour is fully opaque
+// blends to its own colour: it can be drawn solid, writing depth, before the sky, so the sky never
+// shades the pixels it covers.
+bool SolidGround(const engine::DrawCommand& c) {
+    const std::string& shader = c.material->shader;
+    float alpha = 0.0f;
+    if (shader == Shaders::Water) {
+        alpha = ColorOf(c, "_MainColor", glm::vec4(1.0f)).a;
+    } else if (shader == Shaders::FogPlane) {
+        // The fog plane's vertex colours multiply its colour: they must be known and opaque too.
+        const Mesh& m = *c.mesh;
+        if (m.cpuDataReleased() || !std::all_of(m.colors.begin(), m.colors.end(), [](const glm::vec4& v) { return v.a >= 1.0f; })) return false;
+        alpha = ColorOf(c, "_Color", glm::vec4(1.0f)).a;
+    }
+    return alpha >= 1.0f;
+}
+
 }  // namespace
 
-int ScenePass::Draw(const CameraFrame& f, float renderScale) {
+int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function<void()>& hideCovered) {
     m_frame = &f;
     m_viewProj = f.projection * f.view;
     m_draws = 0;
@@ -61,9 +78,14 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
                                  : f.viewport;
     // The depth copy is for water; a frame that draws none skips it (and the pass's own buffer).
     const bool depthCopy = f.depthTexture && (DrawsWater(f.transparent) || DrawsWater(f.opaque));
-    if (depthCopy || scaled) {
+    // At full size the screen's depth can be copied as it is: no buffer of our own, and no colour
+    // copy to the screen afterwards.
+    const bool windowDepth = depthCopy && !scaled && !f.target && m_cache.windowDepthFormat() != 0;
+    if ((depthCopy && !windowDepth) || scaled) {
         m_cache.EnsureScene(passW, passH);
         passFbo = m_cache.scene().fbo;
+    } else if (windowDepth) {
+        m_cache.ReleaseScene();
     }
     m_depthAvailable = false;
 
@@ -73,8 +95,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // On the screen the sky fills every pixel the geometry leaves (it writes an opaque alpha too), so
+    // clearing the colour first would only cost a pass over the whole buffer.
+    const bool skyFills = f.skybox && !f.target && m_programs.Ensure(Kind::Sky);
     GLbitfield clear = 0;
-    if (f.clear == CameraClearFlags::Skybox || f.clear == CameraClearFlags::SolidColor) {
+    if ((f.clear == CameraClearFlags::Skybox && !skyFills) || f.clear == CameraClearFlags::SolidColor) {
         // An image keeps the background's alpha, so what the camera left empty stays see-through
         // where the image is shown; the screen is always opaque.
         glClearColor(f.background.r, f.background.g, f.background.b, f.target ? f.background.a : 1.0f);
@@ -82,6 +107,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     }
     if (f.clear != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
     if (clear) glClear(clear);
+    // Only where the pass's pixels are the screen's: a scaled pass would blur the covered edge in.
+    if (hideCovered && !f.target && !scaled) {
+        hideCovered();
+        glViewport(vp.x, vp.y, vp.z, vp.w);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -89,23 +119,42 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     for (const engine::DrawCommand& c : f.opaque) DrawCommand(c);
-    // The sky goes after opaque geometry so it only shades pixels nothing covered.
-    if (f.skybox) DrawSky(*f.skybox);
 
+    // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_cache.scene().fbo);
+        m_cache.EnsureDepthCopy(passW, passH, windowDepth ? m_cache.windowDepthFormat() : ResourceCache::kSceneDepthFormat);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cache.depthCopy().fbo);
         glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        m_depthAvailable = glGetError() == GL_NO_ERROR;
+        if (!m_depthAvailable && windowDepth) {
+            // A driver that will not copy the screen's depth after all: from the next frame on the
+            // water gets the offscreen buffer; this one goes without its shore colour.
+            Log::Warning("GlBackend - the window's depth cannot be copied; the water draws offscreen");
+            m_cache.ForgetWindowDepth();
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
-        m_depthAvailable = true;
         ++m_cameraStamp;  // programs reload u_HasDepth
     }
 
-    if (!f.transparent.empty()) {
+    m_solid.assign(f.transparent.size(), false);
+    for (std::size_t i = 0; i < f.transparent.size(); ++i) {
+        if (!SolidGround(f.transparent[i])) continue;
+        m_solid[i] = true;
+        DrawCommand(f.transparent[i]);
+    }
+    // The sky goes after everything solid so it only shades pixels nothing covered.
+    if (f.skybox) DrawSky(*f.skybox);
+
+    if (std::find(m_solid.begin(), m_solid.end(), false) != m_solid.end()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const engine::DrawCommand& c : f.transparent) DrawCommand(c);
+        for (std::size_t i = 0; i < f.transparent.size(); ++i) {
+            if (!m_solid[i]) DrawCommand(f.transparent[i]);
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -164,8 +213,9 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
     if (k == Kind::Lit) {
         specular = ColorOf(c, "_SpecularColor", glm::vec4(0.0f));
         fever = FloatOf(c, "_Fever", 0.0f);
-        // Flat details of a merged model keep their white highlight whatever the skin's.
-        const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || !c.mesh->boneShare.empty();
+        // Flat details of a merged model (the only draws with bones; its CPU arrays may be gone) keep
+        // their white highlight whatever the skin's.
+        const bool shine = (specular.a > 0.0f && specular.r + specular.g + specular.b > 0.0f) || c.firstBone >= 0;
         k = LitKind(shine, fever > 0.0f);
     }
     if (!m_programs.Ensure(k)) return;

@@ -1,7 +1,9 @@
 #pragma once
-// One camera's 3D pass: opaque draws, the sky, the depth copy water reads, transparent draws,
-// and the blit that scales a smaller pass up to the screen.
+// One camera's 3D pass: opaque draws, the depth copy water reads, solid ground planes, the sky,
+// transparent draws, and the blit that scales a smaller pass up to the screen.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,8 +18,9 @@ public:
     ScenePass(Programs& programs, ResourceCache& cache) : m_programs(programs), m_cache(cache) {}
 
     // Draws the camera; `renderScale` (0.25 to 1) applies to the screen's cameras only.
-    // Returns the draws issued.
-    int Draw(const CameraFrame& frame, float renderScale);
+    // `hideCovered` runs on a screen camera's full-resolution pass right after its clear (the UI
+    // marks in depth where it will cover the scene). Returns the draws issued.
+    int Draw(const CameraFrame& frame, float renderScale, const std::function<void()>& hideCovered = {});
 
 private:
     Program& Use(Kind k);
@@ -31,6 +34,7 @@ private:
     const CameraFrame* m_frame = nullptr;
     glm::mat4 m_viewProj{1.0f};
     bool m_depthAvailable = false;
+    std::vector<bool> m_solid;  // per transparent draw: drawn solid before the sky
     int m_draws = 0;
 };
 

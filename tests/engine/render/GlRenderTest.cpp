@@ -354,6 +354,70 @@ TEST_F(GlRenderTest, RenderTexturesOfOneSizeShareADepthBufferAndEachKeepsItsPict
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+namespace {
+
+// A flat sky of one colour (gradient stops alike), for tests that look at what it covers.
+void UseFlatSky(const glm::vec4& colour) {
+    auto sky = std::make_shared<Material>(Shaders::Skybox);
+    for (const char* stop : {"_SkyColor", "_HorizonColor", "_GroundColor"}) sky->SetColor(stop, colour);
+    RenderSettings::skybox = sky;
+}
+
+}  // namespace
+
+TEST_F(GlRenderTest, SkyRepaintsEveryPixelTheGeometryLeaves) {
+    // The screen's colour is not cleared under a sky: what one frame drew must not show in the next.
+    UseFlatSky({0, 0, 1, 1});
+    camera->clearFlags = CameraClearFlags::Skybox;
+    GameObject* wall = AddMesh("wall", MakeQuad(20.0f), MakeMaterial({1, 0, 0, 1}, Shaders::Unlit));
+    const Image covered = Frame();
+    EXPECT_GT(Centre(covered).r, 200) << "the wall fills the screen";
+    Object::DestroyImmediate(wall);
+    const Image open = Frame();
+    for (int y = 0; y < open.height; ++y) {
+        for (int x = 0; x < open.width; ++x) {
+            const glm::u8vec4 px = open.At(x, y);
+            // The sky's faint bands move its colour by a few per cent.
+            ASSERT_TRUE(px.r < 8 && px.b > 235 && px.a == 255) << "left over at " << x << "," << y << ": " << int(px.r) << "," << int(px.b);
+        }
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+TEST_F(GlRenderTest, GroundPlanesCoverTheSkyOnlyWhereTheyAreSolid) {
+    // A fog or water plane queues with see-through surfaces; a solid one is drawn before the sky,
+    // and must look exactly as if blended over it, while a see-through one still shows the sky.
+    UseFlatSky({0, 0, 1, 1});
+    camera->clearFlags = CameraClearFlags::Skybox;
+    struct Case {
+        const char* shader;
+        const char* colourName;
+        float alpha;
+        glm::u8vec4 expected;
+    };
+    const Case cases[] = {
+        {Shaders::FogPlane, "_Color", 1.0f, {255, 0, 0, 255}},
+        {Shaders::FogPlane, "_Color", 0.5f, {128, 0, 128, 255}},
+        {Shaders::Water, "_MainColor", 1.0f, {255, 0, 0, 255}},
+        {Shaders::Water, "_MainColor", 0.5f, {128, 0, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        auto mat = std::make_shared<Material>(c.shader);
+        mat->SetColor(c.colourName, {1, 0, 0, c.alpha});
+        mat->SetColor("_DepthColor", {1, 0, 0, c.alpha});  // water seen face on takes its deep colour
+        GameObject* plane = AddMesh("plane", MakeQuad(20.0f), mat);
+        // Something see-through in front of the plane is still drawn over it.
+        GameObject* glass = AddMesh("glass", MakeQuad(1.0f), MakeMaterial({0, 1, 0, 0.5f}, Shaders::UnlitTransparent), {0, 0, -1});
+        const Image img = Frame();
+        const glm::u8vec4 plain = img.At(4, 4), behind = Centre(img);
+        EXPECT_TRUE(Near(plain, c.expected, 3)) << c.shader << " alpha " << c.alpha << ": " << int(plain.r) << "," << int(plain.g) << "," << int(plain.b);
+        EXPECT_GT(behind.g, 100) << c.shader << " alpha " << c.alpha << ": the glass in front";
+        Object::DestroyImmediate(glass);
+        Object::DestroyImmediate(plane);
+    }
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, WaterTakesTheObjectDepthColourOnlyOverShallowGroundWithADepthTexture) {
     // Looking down at water over a shallow shelf (left) and a deep bed (right).
     camera->transform()->SetPosition({0, 10, 0});
@@ -373,12 +437,17 @@ TEST_F(GlRenderTest, WaterTakesTheObjectDepthColourOnlyOverShallowGroundWithADep
     };
     const glm::vec3 shallow(-3, 0, 0), deep(3, 0, 0);
 
-    const Image plain = Frame();
-    camera->depthTextureMode = true;
-    const Image depth = Frame();
-    EXPECT_TRUE(Near(at(plain, shallow), {0, 0, 255, 255}, 25)) << "without a depth texture the water is plain";
-    EXPECT_GT(at(depth, shallow).r, 100) << "the shallow shelf shows the object depth colour";
-    EXPECT_TRUE(Near(at(depth, deep), at(plain, deep), 2)) << "deep water looks the same either way";
+    // At full size the depth comes straight from the screen's own buffer; a scaled pass copies its own.
+    for (const float scale : {1.0f, 0.5f}) {
+        gl->SetRenderScale(scale);
+        camera->depthTextureMode = false;
+        const Image plain = Frame();
+        camera->depthTextureMode = true;
+        const Image depth = Frame();
+        EXPECT_TRUE(Near(at(plain, shallow), {0, 0, 255, 255}, 25)) << scale << ": without a depth texture the water is plain";
+        EXPECT_GT(at(depth, shallow).r, 100) << scale << ": the shallow shelf shows the object depth colour";
+        EXPECT_TRUE(Near(at(depth, deep), at(plain, deep), 2)) << scale << ": deep water looks the same either way";
+    }
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
@@ -546,6 +615,47 @@ TEST_F(GlRenderTest, UiCanvasDrawsOverTheSceneWithItsTextures) {
     EXPECT_TRUE(Near(img.At(width - 5, 5), {255, 0, 255, 255}, 3)) << "render texture shown";
     EXPECT_TRUE(Near(img.At(width - 5, height - 5), {0, 255, 0, 255}, 3)) << "scene elsewhere";
     EXPECT_EQ(RenderSystem::Get().stats().overlayDrawCalls, 3);
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
+// The 3D under an opaque UI command is left out of the pass; the screen must not show the difference,
+// whether the command is a rectangle, turned, blended over or laid out for another screen size.
+TEST_F(GlRenderTest, OpaqueUiLooksTheSameAsBlendedUi) {
+    AddMesh("near", MakeQuad(3.0f), MakeMaterial({0, 1, 0, 1}));
+    AddMesh("far", MakeQuad(30.0f), MakeMaterial({0, 0, 1, 1}, Shaders::Unlit), {0, 0, 10});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    std::vector<ui::UIDrawList> lists(2);
+    ui::UIDrawList& l = lists[0];
+    l.screenSize = glm::vec2(width, height);
+    const auto quad = [](ui::UIDrawList& to, glm::vec2 lo, glm::vec2 hi, glm::vec4 c) {
+        to.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+    };
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad(l, {0, 0}, {w, h}, {0, 0, 0, 0.3f});  // a veil under everything
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, true);
+    quad(l, {w * 0.2f, h * 0.3f}, {w * 0.7f, h * 0.6f}, {1, 0, 0, 1});
+    const std::uint32_t a = l.AddVertex({{w * 0.5f, h * 0.9f}, {}, {1, 1, 0, 1}}), b = l.AddVertex({{w * 0.9f, h * 0.5f}, {}, {1, 1, 0, 1}}),
+                        c = l.AddVertex({{w * 0.95f, h * 0.95f}, {}, {1, 1, 0, 1}});
+    l.AddTriangle(a, b, c);  // a slanted edge
+    l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8);
+    quad(l, {w * 0.4f, h * 0.4f}, {w * 0.9f, h * 0.8f}, {1, 1, 1, 0.5f});  // blended over the opaque ones
+    // A canvas still at another size maps its pixels differently: it must not hide the 3D.
+    ui::UIDrawList& other = lists[1];
+    other.screenSize = glm::vec2(width * 2, height * 2);
+    other.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, true);
+    quad(other, {0, 0}, {w * 0.5f, h * 0.5f}, {1, 0, 1, 1});
+    RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return lists; });
+    const Image withOpaque = Frame();
+    for (ui::UIDrawList& list : lists) {
+        for (ui::UIDrawCommand& cmd : list.commands) cmd.opaque = false;
+    }
+    const Image blended = Frame();
+    RenderSystem::Get().SetOverlaySource(nullptr);
+    ASSERT_EQ(withOpaque.pixels.size(), blended.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < blended.pixels.size(); ++i) differing += withOpaque.pixels[i] != blended.pixels[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(withOpaque.At(width * 3 / 10, height / 2), {255, 0, 0, 255}, 3)) << "the opaque rectangle";
     EXPECT_EQ(gl->glErrors(), 0);
 }
 

@@ -120,5 +120,43 @@ TEST_F(UiDrawListTest, RawImagesUseTheirTextureAndUvRect) {
     EXPECT_EQ(UITextureRegistry::Find(tex), nullptr);
 }
 
+TEST_F(UiDrawListTest, OpaqueRectanglesOfSomeSizeGetTheirOwnCommand) {
+    // Screen scale 0.5: a 400 x 400 rectangle covers 200 x 200 pixels, above kMinOpaquePixels.
+    ui().SetScreenSize({540, 960});
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float alpha, groupAlpha;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"large and opaque", {400, 400}, 1.0f, 1.0f, true},
+        {"large, half alpha", {400, 400}, 0.5f, 1.0f, false},
+        {"large, under a fading group", {400, 400}, 1.0f, 0.5f, false},
+        {"too small to pay for its own batch", {100, 100}, 1.0f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform* group = MakeRect("Group", canvas, {0, 0}, {1080, 1920});
+        group->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(c.groupAlpha);
+        MakeGraphic<Image>("Before", group, {0, 400})->SetColor({1, 1, 1, 0.5f});
+        MakeGraphic<Image>("Panel", group, {0, 0}, c.size)->SetColor({0.2f, 0.3f, 0.4f, c.alpha});
+        MakeGraphic<Image>("After", group, {0, -400})->SetColor({1, 1, 1, 0.5f});
+        const UIDrawList& l = ui().BuildDrawLists()[0];
+        if (c.opaque) {
+            ASSERT_EQ(l.commands.size(), 3u);
+            EXPECT_FALSE(l.commands[0].opaque);
+            EXPECT_TRUE(l.commands[1].opaque);
+            EXPECT_EQ(l.commands[1].indexCount, 6u);
+            EXPECT_FALSE(l.commands[2].opaque);
+        } else {
+            ASSERT_EQ(l.commands.size(), 1u) << "one blended batch";
+            EXPECT_FALSE(l.commands[0].opaque);
+            EXPECT_EQ(l.commands[0].indexCount, 18u);
+        }
+        Object::DestroyImmediate(group->gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace uitest

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "UiFixture.h"
 #include "engine/ui/Image.h"
@@ -148,6 +149,50 @@ TEST_F(UiImageTest, SimpleImagesCanKeepTheSpriteAspect) {
     EXPECT_EQ(s.max, glm::vec2(50, 50));
     image->SetNativeSize();
     EXPECT_EQ(image->rectTransform()->rect().size(), glm::vec2(256, 256));
+}
+
+TEST_F(UiImageTest, SlicedCentreOfOneCoverageIsAPlainRectangle) {
+    struct Case {
+        const char* sprite;
+        float alpha;
+        std::size_t triangles;   // the centre's two go last, or are left out
+        bool plainOpaqueCentre;  // the centre drawn without the atlas, opaque
+    };
+    const Case cases[] = {
+        {"rounded_rect", 1.0f, 18, true},
+        {"rounded_rect", 0.5f, 18, false},  // plain, but blended at half alpha
+        {"rounded_frame", 1.0f, 16, false}, // a frame's centre is empty: nothing to draw
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " alpha " + std::to_string(c.alpha));
+        image->SetSprite(c.sprite);
+        image->SetType(ImageType::Sliced);
+        image->SetColor({0.2f, 0.4f, 0.6f, c.alpha});
+        image->rectTransform()->SetSizeDelta({300, 200});
+        const UIDrawList& mesh = image->GetMesh();
+        EXPECT_EQ(mesh.triangleCount(), c.triangles);
+        ASSERT_FALSE(mesh.commands.empty());
+        EXPECT_EQ(mesh.commands.front().texture, SpriteLibrary::Instance().atlas());
+        EXPECT_FALSE(mesh.commands.front().opaque) << "the border cells have soft edges";
+        const UIDrawCommand& last = mesh.commands.back();
+        if (c.triangles == 18) {
+            ASSERT_EQ(mesh.commands.size(), 2u);
+            EXPECT_EQ(last.texture, kNoTexture);
+            EXPECT_EQ(last.indexCount, 6u);
+            EXPECT_EQ(last.opaque, c.plainOpaqueCentre);
+            const Shape centre = Measure([&] {
+                UIDrawList l;
+                for (std::uint32_t i = 0; i < last.indexCount; ++i) l.indices.push_back(mesh.indices[last.firstIndex + i]);
+                l.vertices = mesh.vertices;
+                return l;
+            }());
+            EXPECT_EQ(centre.min, glm::vec2(-102, -52));
+            EXPECT_EQ(centre.max, glm::vec2(102, 52));
+            EXPECT_EQ(mesh.vertices[mesh.indices[last.firstIndex]].color, glm::vec4(0.2f, 0.4f, 0.6f, c.alpha));
+        } else {
+            EXPECT_EQ(mesh.commands.size(), 1u);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -72,3 +73,28 @@ TEST(UiSpriteLibrary, UnknownNamesAreReportedAndGameSpritesCanBeAdded) {
 }
 
 }  // namespace
+
+// A centre said to be of one coverage is drawn without the atlas: every texel that bilinear
+// sampling of the centre cell can reach must hold that coverage.
+TEST(UiSpriteLibrary, SlicedCentresOfOneCoverageMatchTheAtlas) {
+    SpriteLibrary& lib = SpriteLibrary::Instance();
+    EXPECT_FLOAT_EQ(lib.Get("rounded_rect")->centreCoverage, 1.0f);
+    EXPECT_FLOAT_EQ(lib.Get("rounded_frame")->centreCoverage, 0.0f);
+    EXPECT_LT(lib.Get("circle")->centreCoverage, 0.0f) << "no borders, no centre cell";
+    const UITextureImage* atlas = UITextureRegistry::Find(lib.atlas());
+    ASSERT_NE(atlas, nullptr);
+    for (const std::string& name : lib.names()) {
+        const Sprite& s = *lib.Get(name);
+        if (s.centreCoverage < 0.0f || s.texture != lib.atlas()) continue;
+        SCOPED_TRACE(name);
+        const int want = static_cast<int>(std::lround(s.centreCoverage * 255.0f));
+        const int x0 = static_cast<int>(std::lround(s.uv.xMin() * static_cast<float>(atlas->width)));
+        const int y0 = static_cast<int>(std::lround(s.uv.yMin() * static_cast<float>(atlas->height)));
+        const int size = static_cast<int>(s.size.x);
+        for (int y = static_cast<int>(s.border.y) - 1; y <= size - static_cast<int>(s.border.w); ++y) {
+            for (int x = static_cast<int>(s.border.x) - 1; x <= size - static_cast<int>(s.border.z); ++x) {
+                ASSERT_EQ(atlas->pixels[static_cast<std::size_t>((y0 + y) * atlas->width + x0 + x)], want) << x << "," << y;
+            }
+        }
+    }
+}
