@@ -96,16 +96,21 @@ void RefinePeriod(Sighting& sight) {
     const auto& h = sight.history;
     if (h.size() < 20 || h.back().time - h.front().time < sight.period + 0.5) return;
     const double now = h.back().time;
+    // The recent boxes, looked up once for every period tried.
+    constexpr int kFrames = 20;
+    glm::vec2 recent[kFrames];
+    bool recentKnown[kFrames];
+    for (int k = 0; k < kFrames; ++k) recentKnown[k] = BoxAt(sight, now - k / 60.0, recent[k]);
     float best = sight.period, bestError = 1e30f;
     for (int shift = -9; shift <= 9; ++shift) {
         const float lag = sight.period + static_cast<float>(shift) / 60.0f;
         float error = 0.0f;
         bool ok = true;
-        for (int k = 0; k < 20 && ok; ++k) {
+        for (int k = 0; k < kFrames && ok; ++k) {
             const double t = now - k / 60.0;
-            glm::vec2 a, b;
-            ok = BoxAt(sight, t, a) && BoxAt(sight, t - lag, b);
-            error += glm::length(a - b);
+            glm::vec2 b;
+            ok = recentKnown[k] && BoxAt(sight, t - lag, b);
+            if (ok) error += glm::length(recent[k] - b);
         }
         if (ok && error < bestError) {
             bestError = error;
