@@ -61,7 +61,6 @@ bool GlBackend::Init() {
     // The other programs compile when first drawn with; the UI's is needed on every frame, and
     // proves the context runs our shaders at all.
     if (!d.programs.Ensure(gl::Kind::Overlay)) return false;
-    d.CheckErrors("Init");
     d.cache.Init(d.gles);
     d.overlayPass.Init();
     d.ready = true;

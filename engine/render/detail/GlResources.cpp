@@ -259,21 +259,8 @@ void ResourceCache::Init(bool gles) {
     if (depthBits == 24 && stencilBits == 0) m_windowDepthFormat = GL_DEPTH_COMPONENT24;
     if (depthBits == 32 && stencilBits == 0 && depthType == GL_FLOAT) m_windowDepthFormat = GL_DEPTH_COMPONENT32F;
     if (depthBits == 32 && stencilBits == 0 && depthType != GL_FLOAT && !gles) m_windowDepthFormat = GL_DEPTH_COMPONENT32;  // not in ES
-    // Proven on one texel: a driver that will not copy it keeps the offscreen way. The caller has
-    // taken the errors before this, so any now are the probe's.
-    if (m_windowDepthFormat != 0) {
-        EnsureDepthCopy(1, 1, m_windowDepthFormat);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_depthCopy.fbo);
-        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ReleaseDepthCopy(m_depthCopy);
-    }
-    if (glGetError() != GL_NO_ERROR) {
-        m_windowDepthFormat = 0;
-        while (glGetError() != GL_NO_ERROR) {
-        }
-    }
+    // Not proven here: a first depth blit costs the software rasteriser a shader compile, which
+    // would land on the first frame; the scene pass checks its first copy instead.
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     const std::uint8_t px[4] = {255, 255, 255, 255};

@@ -56,7 +56,7 @@ public:
     ~ResourceCache();
 
     // Creates the shared small objects (a white texel, an empty vertex array) and looks at the
-    // window's depth buffer. No GL error may be pending.
+    // window's depth buffer.
     void Init(bool gles);
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
@@ -75,6 +75,7 @@ public:
     const Offscreen& depthCopy() const { return m_depthCopy; }
     // The depth format of the window's framebuffer when a depth texture can copy it as it is; 0 when not.
     GLenum windowDepthFormat() const { return m_windowDepthFormat; }
+    void ForgetWindowDepth() { m_windowDepthFormat = 0; }
     // The texture of a registered UI image (a render texture's colour for external ones);
     // `coverage` tells a one-channel glyph atlas. White for unknown ids.
     GLuint UiTexture(std::uint32_t id, bool& coverage);

@@ -128,9 +128,24 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
         m_cache.EnsureDepthCopy(passW, passH, windowDepth ? m_cache.windowDepthFormat() : ResourceCache::kSceneDepthFormat);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cache.depthCopy().fbo);
+        // The first copy from the screen proves the driver takes it; errors left by earlier draws
+        // are logged first so they are not taken for its own.
+        const bool proving = windowDepth && !m_windowDepthProven;
+        for (GLenum e = proving ? glGetError() : GL_NO_ERROR; e != GL_NO_ERROR; e = glGetError()) {
+            Log::ErrorF("GlBackend - GL error 0x{:x} in DrawCamera", static_cast<unsigned>(e));
+        }
         glBlitFramebuffer(0, 0, passW, passH, 0, 0, passW, passH, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, passFbo);
         m_depthAvailable = true;
+        if (proving) {
+            m_windowDepthProven = true;
+            if (glGetError() != GL_NO_ERROR) {
+                // This frame's water goes without its shore colour; the next ones draw offscreen.
+                Log::Warning("GlBackend - the window's depth cannot be copied; the water draws offscreen");
+                m_cache.ForgetWindowDepth();
+                m_depthAvailable = false;
+            }
+        }
         ++m_cameraStamp;  // programs reload u_HasDepth
     }
 

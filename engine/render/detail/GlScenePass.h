@@ -41,6 +41,7 @@ private:
     std::vector<bool> m_solid;  // per transparent draw: drawn solid before the sky
     int m_draws = 0;
     int m_flushEvery = 0;
+    bool m_windowDepthProven = false;
 };
 
 }  // namespace engine::gl
