@@ -88,7 +88,7 @@ std::optional<int> ParseLevelTool(int argc, char** argv, LevelToolOptions& opt) 
     preview->add_option("--size", opt.window, "Image size WxH (default 1800x1000, 540x960 with --runner-at)");
     preview->add_option("--runner-at", opt.runnerAt, "Show instead what the player sees at this spline distance");
     CheckOptions& checkOptions = opt.check;
-    auto* check = cli.add_subcommand("check", "Let the bot and random-steering bots play every level headless and score its difficulty; exit 1 if the bot loses one, the careless random one wins one that is no lesson, or a level is shorter than 9 s or longer than 25 s for the bot");
+    auto* check = cli.add_subcommand("check", "Let the bot and random-steering bots play every level headless and score its difficulty; exit 1 if the bot loses one, the careless random one wins one that is no lesson, a level is shorter than 9 s or longer than 25 s for the bot, or a level that is not a lesson brings in more than one new idea");
     check->add_option("--json", checkOptions.jsonFile, "Also write the results and scores as a JSON list");
     check->add_option("--plot", checkOptions.plotFile, "Also draw the difficulty score over the level order into a PNG");
     check->add_option("--level", opt.checkLevel, "Check only level N (the first level is 1)")->check(WholeNumberFrom(1));
@@ -104,7 +104,7 @@ std::optional<int> ParseLevelTool(int argc, char** argv, LevelToolOptions& opt) 
     icons->add_option("--sizes", opt.iconSizes, "Icon sizes in pixels (default 16 24 32 48 64 128 256 512)")
         ->check(CLI::Range(1, Quillo::App::kIconRenderSize));
     if (auto exit = Parse(cli, argc, argv)) return exit;
-    opt.windowGiven = preview->count("--size") > 0;
+    if (opt.runnerAt && preview->count("--size") == 0) opt.window = "540x960";
     using Command = LevelToolOptions::Command;
     opt.command = icons->parsed() ? Command::Icons : check->parsed() ? Command::Check : preview->parsed() ? Command::Preview : Command::Obj;
     return std::nullopt;

@@ -50,7 +50,6 @@ struct LevelToolOptions {
     long long level = 0;  // obj and preview: the level's number, from 1
     std::string file;
     std::string window = "1800x1000";
-    bool windowGiven = false;
     std::optional<float> runnerAt;
     CheckOptions check;
     std::optional<long long> checkLevel;  // check --level

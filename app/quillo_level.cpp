@@ -578,7 +578,6 @@ int main(int argc, char** argv) {
         opt.check.only = opt.checkLevel ? index : -1;
         return CheckAll(opt.check, levels);
     }
-    if (opt.runnerAt && !opt.windowGiven) opt.window = "540x960";
 
     if (opt.command == Command::Preview) {
         int width = 0, height = 0;

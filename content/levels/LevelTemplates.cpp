@@ -86,9 +86,12 @@ void BuildLevel(engine::GameObject& root, Theme theme, const std::string& record
     level->m_levelVirtualCamera->framing.screenY = 0.6f;
 }
 
+// A level's number as its files and templates spell it: two digits.
+std::string LevelNumber(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
 }  // namespace
 
-std::string LevelRecord(int n) { return (n < 10 ? "level_0" : "level_") + std::to_string(n); }
+std::string LevelRecord(int n) { return "level_" + LevelNumber(n); }
 
 void RegisterLevelTemplates() {
     auto& registry = engine::TemplateRegistry::Get();
@@ -97,7 +100,7 @@ void RegisterLevelTemplates() {
     for (int n = 1; n <= kLevelCount; ++n) {
         const Theme theme = ((n - 1) / 5) % 2 == 0 ? Theme::City : Theme::Water;
         const std::string record = LevelRecord(n);
-        registry.Register("Level_" + record.substr(record.find('_') + 1), [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
+        registry.Register("Level_" + LevelNumber(n), [theme, record](engine::GameObject& root) { BuildLevel(root, theme, record); },
                           "Quillo.RunnerLevel");
     }
 }

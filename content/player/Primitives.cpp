@@ -525,9 +525,7 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
             SharedMerge coarse = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged, far", true);
             if (coarse.mesh->triangleCount() * 5 < merged.mesh->triangleCount() * 4) merged.lowDetail = coarse.mesh;
         }
-        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail}) {
-            if (mesh && !mesh->cpuDataReleased() && backend.UploadMesh(mesh)) mesh->ReleaseCpuData();
-        }
+        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail}) backend.KeepOnGpuOnly(mesh);
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.
         engine::GameObject* holder = &root;

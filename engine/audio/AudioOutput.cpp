@@ -92,7 +92,9 @@ void AudioOutput::Close() {
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
-    for (auto& [id, c] : m_chunks) Mix_FreeChunk(c->chunk);
+    for (auto& [id, c] : m_chunks) {
+        if (c) Mix_FreeChunk(c->chunk);
+    }
     m_chunks.clear();
     m_channelsInUse.clear();
     if (m_ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -138,8 +140,9 @@ void AudioOutput::ApplyMixer() {
 AudioOutput::Chunk* AudioOutput::ChunkFor(const AudioClip& clip) {
     if (auto it = m_chunks.find(clip.id()); it != m_chunks.end()) return it->second.get();
     // Made, converted and dropped: the clip is held once, in the device's format.
+    // A clip that cannot be made is remembered as such, so it is not made again on every play.
     const AudioBuffer pcm = clip.Render(m_sampleRate);
-    if (pcm.samples.empty()) return nullptr;
+    if (pcm.samples.empty()) return m_chunks.emplace(clip.id(), nullptr).first->second.get();
     auto c = std::make_unique<Chunk>();
     const auto n = pcm.samples.size();
     const auto channels = static_cast<std::size_t>(m_channels);
@@ -151,7 +154,7 @@ AudioOutput::Chunk* AudioOutput::ChunkFor(const AudioClip& clip) {
     c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()), static_cast<Uint32>(c->pcm.size() * sizeof(std::int16_t)));
     if (!c->chunk) {
         Log::Error("AudioOutput - clip " + clip.name() + " could not be handed to the mixer: " + Mix_GetError());
-        return nullptr;
+        return m_chunks.emplace(clip.id(), nullptr).first->second.get();
     }
     return m_chunks.emplace(clip.id(), std::move(c)).first->second.get();
 }

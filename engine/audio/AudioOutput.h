@@ -57,7 +57,11 @@ public:
     // Converts the clip for the device now, so that its first play costs nothing (no-op when muted).
     void Prepare(const AudioClip& clip);
     // Whether the clip is held in the device's format (its first play costs nothing).
-    bool IsPrepared(const AudioClip& clip) const { return clip && m_chunks.count(clip.id()) != 0; }
+    bool IsPrepared(const AudioClip& clip) const {
+        if (!clip) return false;
+        const auto it = m_chunks.find(clip.id());
+        return it != m_chunks.end() && it->second != nullptr;
+    }
 
     // Sees everything the mixer produced, on the audio thread: interleaved 16-bit samples,
     // `frames` frames of channels() samples. Keep it short; set it to null to remove it.

@@ -30,6 +30,11 @@ public:
     // Puts the mesh into the backend's own buffers now rather than at its first draw. True when they
     // hold it as it is (its version), so its CPU arrays are no longer needed for drawing it.
     virtual bool UploadMesh(const std::shared_ptr<const Mesh>& /*mesh*/) { return false; }
+    // For a mesh that is only ever drawn: uploads it and, once the backend holds it, drops its CPU
+    // arrays (bounds and counts stay), so it is held only once.
+    void KeepOnGpuOnly(const std::shared_ptr<Mesh>& mesh) {
+        if (mesh && !mesh->cpuDataReleased() && UploadMesh(mesh)) mesh->ReleaseCpuData();
+    }
     // Whether the backend's buffers already hold the mesh as it is, without uploading anything.
     virtual bool HoldsMesh(const Mesh& /*mesh*/) const { return false; }
     // Draw calls the backend itself issued last frame (a check against the render system's count).

@@ -230,9 +230,7 @@ void RenderSystem::Render() {
         // Merged scenery is never read again on the CPU: each batch goes to the GPU as soon as it
         // is made, culled or not, and its CPU copy is dropped, so it is held only once.
         m_batcher.Update(Renderer::all(), [this](StaticBatcher::Batch& b) {
-            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh}) {
-                if (mesh && m_backend->UploadMesh(mesh)) mesh->ReleaseCpuData();
-            }
+            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh}) m_backend->KeepOnGpuOnly(mesh);
         });
         m_stats.batchedRenderers = m_batcher.batchedRendererCount();
     } else if (!m_batcher.batches().empty()) {

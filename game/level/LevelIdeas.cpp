@@ -61,20 +61,21 @@ std::vector<LevelIdeas> IdeasByLevel(const std::vector<std::shared_ptr<const Lev
             if (const char* road = RoadIdea(entry)) roads[i].insert(road);
         }
     }
-    const auto ideaOf = [&](const std::string& kind) {
-        std::string name;
-        for (const std::string& other : together[kind]) {
+    // Each kind's idea: itself joined by every kind it always comes with, and that always comes with it.
+    std::map<std::string, std::string> ideaOf;
+    for (const auto& [kind, with] : together) {
+        std::string& name = ideaOf[kind];
+        for (const std::string& other : with) {
             if (other != kind && !together[other].contains(kind)) continue;
             name += (name.empty() ? "" : "+") + other;
         }
-        return name;
-    };
+    }
     std::vector<LevelIdeas> out(levels.size());
     Kinds seen;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         Kinds shown = roads[i];
         for (const Kinds& kinds : entries[i]) {
-            for (const std::string& k : kinds) shown.insert(ideaOf(k));
+            for (const std::string& k : kinds) shown.insert(ideaOf[k]);
         }
         out[i].shown.assign(shown.begin(), shown.end());
         for (const std::string& idea : shown) {
