@@ -218,11 +218,17 @@ void CutHiddenRectangles(std::vector<UIDrawList>& lists) {
     if (occluders.empty()) return;
 
     std::map<std::pair<std::size_t, std::size_t>, Pieces> edits;
-    std::vector<Box> pieces, scratch;
+    std::vector<Box> pieces, trial, scratch;
     for (const Plain& p : FindPlainRectangles(lists)) {
         pieces.assign(1, p.box);
         for (const Occluder& o : occluders) {
-            if (o.order > p.order && pieces.size() < kMaxPieces) Subtract(pieces, o.box, scratch);
+            if (o.order <= p.order) continue;
+            // A cut that would leave too many pieces is not made, nor any after it: what is left
+            // of the rectangle is still drawn, only some of it under an opaque one.
+            trial = pieces;
+            Subtract(trial, o.box, scratch);
+            if (trial.size() > kMaxPieces) break;
+            pieces.swap(trial);
         }
         if (p.box.area() - Area(pieces) < kMinSavedPixels) continue;
         Pieces& e = edits[{p.list, p.first}];

@@ -4,17 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <glm/glm.hpp>
 #include <stb/stb_image.h>
 
 #include "engine/io/TempDir.h"
+#include "tests/content/GameRun.h"
 
 namespace {
 
@@ -56,13 +54,6 @@ struct Png {
     }
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 ::testing::AssertionResult Differ(const char* what, const glm::vec3& a, const glm::vec3& b) {
     // 0.05 is about 13 steps of 255 over the three channels: clearly visible, well above noise.
     const float d = glm::length(a - b);
@@ -76,15 +67,8 @@ std::string ReadAll(const std::string& path) {
 TEST(Screenshot, FirstLevelShowsSkyRoadAndFog) {
     engine::io::TempDir dir;
     const std::string png = (dir.path() / "shot.png").string();
-    const std::string log = (dir.path() / "run.log").string();
-    const std::string data = (dir.path() / "data").string();
-    // The game under a sanitizer build reports Mesa's exit-time allocations as leaks; they are not ours.
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 "
-                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" QUILLO_BINARY
-                                "' --headless --screenshot '" + png + "' --frames 30 --data-dir '" + data +
-                                "' > '" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_EQ(status, 0) << ReadAll(log);
+    const auto run = Quillo::test::RunGame(dir, "--screenshot '" + png + "' --frames 30");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
 
     Png image;
     int channels = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +96,34 @@ TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
                     EXPECT_EQ(lists[li].vertices[lists[li].indices[lists[li].commands[ci].firstIndex]].color,
                               before[li].vertices[before[li].indices[before[li].commands[ci].firstIndex]].color);
                 }
+            }
+        }
+    }
+}
+
+TEST(UiOcclusion, ManyWindowsCutAVeilIntoNoMoreThanSixteenPieces) {
+    std::vector<UIDrawList> lists(1);
+    lists[0].SetTexture(kNoTexture, UITextureFormat::RGBA8);
+    Quad(lists[0], {0, 0}, {1000, 1000}, kVeil);
+    std::vector<std::pair<glm::vec2, glm::vec2>> windows;
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) windows.push_back({{40.0f + 190.0f * x, 40.0f + 190.0f * y}, {110.0f + 190.0f * x, 110.0f + 190.0f * y}});
+    }
+    for (const auto& [lo, hi] : windows) Window(lists[0], lo, hi);
+    CutHiddenRectangles(lists);
+    const UIDrawCommand& veil = lists[0].commands[0];
+    EXPECT_LE(veil.indexCount / 6, 16u);
+    // Whatever was cut, the veil still covers every pixel outside the windows, once.
+    for (float y = 1.25f; y < 1000; y += 7.1f) {
+        for (float x = 0.5f; x < 1000; x += 7) {
+            const glm::vec2 p(x, y);
+            const bool inWindow = std::any_of(windows.begin(), windows.end(), [&](const auto& w) {
+                return p.x > w.first.x && p.x < w.second.x && p.y > w.first.y && p.y < w.second.y;
+            });
+            const int n = Cover(lists[0], veil, p);
+            ASSERT_LE(n, 1) << x << "," << y;
+            if (!inWindow) {
+                ASSERT_EQ(n, 1) << x << "," << y;
             }
         }
     }
