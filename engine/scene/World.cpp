@@ -92,30 +92,46 @@ void World::InstallPendingSystems() {
 
 // ---- component registry --------------------------------------------------------------------
 
+namespace {
+
+// The registry and each step's list hold components at the index the component keeps; a removed
+// one leaves a null slot until the sweep between frames.
+void Enlist(std::vector<Component*>& list, Component* c, int& index) {
+    index = static_cast<int>(list.size());
+    list.push_back(c);
+}
+
+bool Strike(std::vector<Component*>& list, const Component* c, int& index) {
+    const bool held = index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<std::size_t>(index)] == c;
+    if (held) list[static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    return held;
+}
+
+template <typename IndexOf>
+void Sweep(std::vector<Component*>& list, IndexOf indexOf) {
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (Component* c = list[r]) {
+            indexOf(*c) = static_cast<int>(kept);
+            list[kept++] = c;
+        }
+    }
+    list.resize(kept);
+}
+
+}  // namespace
+
 void World::Register(Component* c) {
-    c->m_registryIndex = static_cast<int>(m_components.size());
-    m_components.push_back(c);
+    Enlist(m_components, c, c->m_registryIndex);
     for (int step = 0; step < kComponentStepCount; ++step) {
-        if (!(c->m_steps & (1 << step))) continue;
-        std::vector<Component*>& list = m_stepLists[step];
-        c->m_stepIndex[step] = static_cast<int>(list.size());
-        list.push_back(c);
+        if (c->m_steps & (1 << step)) Enlist(m_stepLists[step], c, c->m_stepIndex[step]);
     }
 }
 
 void World::Unregister(Component* c) {
-    if (c->m_registryIndex >= 0 && c->m_registryIndex < static_cast<int>(m_components.size()) &&
-        m_components[static_cast<std::size_t>(c->m_registryIndex)] == c) {
-        m_components[static_cast<std::size_t>(c->m_registryIndex)] = nullptr;
-        ++m_componentHoles;
-    }
-    c->m_registryIndex = -1;
-    for (int step = 0; step < kComponentStepCount; ++step) {
-        std::vector<Component*>& list = m_stepLists[step];
-        const int i = c->m_stepIndex[step];
-        if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<std::size_t>(i)] == c) list[static_cast<std::size_t>(i)] = nullptr;
-        c->m_stepIndex[step] = -1;
-    }
+    if (Strike(m_components, c, c->m_registryIndex)) ++m_componentHoles;
+    for (int step = 0; step < kComponentStepCount; ++step) Strike(m_stepLists[step], c, c->m_stepIndex[step]);
     if (c->m_startQueued) {
         const auto i = static_cast<std::size_t>(c->m_startQueueIndex);
         if (i < m_startQueue.size() && m_startQueue[i] == c) m_startQueue[i] = nullptr;
@@ -264,24 +280,9 @@ void World::EmptyGraveyard() {
     // Only a frame that removed components has slots to sweep.
     if (m_componentHoles == 0) return;
     m_componentHoles = 0;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < m_components.size(); ++r) {
-        if (Component* c = m_components[r]) {
-            c->m_registryIndex = static_cast<int>(w);
-            m_components[w++] = c;
-        }
-    }
-    m_components.resize(w);
+    Sweep(m_components, [](Component& c) -> int& { return c.m_registryIndex; });
     for (int step = 0; step < kComponentStepCount; ++step) {
-        std::vector<Component*>& list = m_stepLists[step];
-        std::size_t kept = 0;
-        for (std::size_t r = 0; r < list.size(); ++r) {
-            if (Component* c = list[r]) {
-                c->m_stepIndex[step] = static_cast<int>(kept);
-                list[kept++] = c;
-            }
-        }
-        list.resize(kept);
+        Sweep(m_stepLists[step], [step](Component& c) -> int& { return c.m_stepIndex[step]; });
     }
 }
 
