@@ -7,7 +7,7 @@
 
 namespace Quillo::Content {
 
-ModelMesh::ModelMesh(bool coarse) : m_mesh(std::make_shared<engine::Mesh>()), m_coarse(coarse) {}
+ModelMesh::ModelMesh(Detail detail) : m_mesh(std::make_shared<engine::Mesh>()), m_detail(detail) {}
 ModelMesh::~ModelMesh() = default;
 
 glm::mat4 ModelMesh::Placement(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale) {

@@ -17,9 +17,15 @@ namespace Quillo::Content {
 
 class ModelMesh {
 public:
-    // `coarse`: the builder makes a far stand-in, and the model's helpers may drop small parts and
-    // use fewer segments.
-    explicit ModelMesh(bool coarse = false);
+    enum class Detail {
+        Full,
+        // A far stand-in: the model's helpers may drop small parts and use fewer segments.
+        Coarse,
+        // Coarser still, for where the model lies wholly in the fog and only its outline shows:
+        // parts that do not reach out of the others (window bands, flush panels) go too.
+        Outline,
+    };
+    explicit ModelMesh(Detail detail = Detail::Full);
     ~ModelMesh();
     ModelMesh(const ModelMesh&) = delete;
     ModelMesh& operator=(const ModelMesh&) = delete;
@@ -33,14 +39,15 @@ public:
     // The merged mesh (bounds computed); the builder is empty afterwards.
     std::shared_ptr<engine::Mesh> Build(std::string name);
 
-    bool coarse() const { return m_coarse; }
+    bool coarse() const { return m_detail != Detail::Full; }
+    bool outline() const { return m_detail == Detail::Outline; }
 
     static glm::mat4 Placement(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale);
 
 private:
     std::shared_ptr<engine::Mesh> m_mesh;
     std::vector<std::uint32_t> m_triangles;
-    bool m_coarse = false;
+    Detail m_detail = Detail::Full;
 };
 
 }  // namespace Quillo::Content

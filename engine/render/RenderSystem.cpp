@@ -123,6 +123,17 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats, const std:
         return true;
     };
     const auto beyondDetail = [&](const Bounds& b) { return lowDetailDistance > 0.0f && b.Distance(f.position) > lowDetailDistance; };
+    // Every vertex of a box wholly past the fog's end is fogged through: the surface shaders then
+    // give the fog's colour whatever the lighting, and only the outline is seen.
+    const auto inFog = [&](const Bounds& b) { return f.fog.enabled && b.Distance(f.position) > f.fog.end; };
+    // The finest mesh a box at its distance needs: the outline in the fog, the coarse stand-in far
+    // away, the mesh itself near.
+    const auto standIn = [&](const Bounds& b, std::shared_ptr<const Mesh> mesh, const std::shared_ptr<const Mesh>& low,
+                             const std::shared_ptr<const Mesh>& outline) {
+        if (outline && outline->vertexCount() > 0 && inFog(b)) return outline;
+        if (low && low->vertexCount() > 0 && beyondDetail(b)) return low;
+        return mesh;
+    };
     auto push = [&](DrawCommand cmd) {
         st.triangles += TriangleCount(*cmd.mesh, cmd.subMesh);
         (cmd.queue >= (kOpaqueQueue + kTransparentQueue) / 2 ? f.transparent : f.opaque).push_back(std::move(cmd));
@@ -170,7 +181,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats, const std:
         }
         const float dist = glm::length(wb.center - f.position);
         // A stand-in has the same sub-meshes, bones and paint, only fewer triangles.
-        if (r->lowDetailMesh && r->lowDetailMesh->vertexCount() > 0 && beyondDetail(wb)) mesh = r->lowDetailMesh;
+        mesh = standIn(wb, std::move(mesh), r->lowDetailMesh, r->outlineMesh);
         const bool flip = glm::determinant(glm::mat3(model)) < 0.0f;
         const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials.size()));
         for (int s = 0; s < subs; ++s) {
@@ -195,7 +206,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats, const std:
         for (const auto& b : m_batcher.batches()) {
             if (!LayerVisible(cam, b.layer) || !visible(b.bounds, false)) continue;
             DrawCommand cmd;
-            cmd.mesh = b.lowDetailMesh && beyondDetail(b.bounds) ? b.lowDetailMesh : b.mesh;
+            cmd.mesh = standIn(b.bounds, b.mesh, b.lowDetailMesh, b.outlineMesh);
             cmd.material = b.material.get();
             cmd.block = b.block.empty() ? nullptr : &b.block;
             cmd.distance = glm::length(b.bounds.center - f.position);
@@ -259,7 +270,7 @@ void RenderSystem::Render() {
         // Merged scenery is never read again on the CPU: each batch goes to the GPU as soon as it
         // is made, culled or not, and its CPU copy is dropped, so it is held only once.
         m_batcher.Update(Renderer::all(), [this](StaticBatcher::Batch& b) {
-            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh}) m_backend->KeepOnGpuOnly(mesh);
+            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh, b.outlineMesh}) m_backend->KeepOnGpuOnly(mesh);
         });
         m_stats.batchedRenderers = m_batcher.batchedRendererCount();
     } else if (!m_batcher.batches().empty()) {

@@ -139,6 +139,47 @@ TEST_F(DrawListTest, FarRenderersAndBatchesDrawTheirCoarseStandIns) {
     EXPECT_EQ(batcher.rebuildCount(), 1) << "moving the camera never remerges";
 }
 
+TEST_F(DrawListTest, BoxesWhollyBeyondTheFogsEndDrawTheirOutlines) {
+    auto mat = MakeMaterial({1, 0, 0, 1});
+    // Full: a cube (12 triangles), coarse: a quad (2), outline: one triangle. The static renderer
+    // draws in a batch, the moving one on its own; the boxes span z 4.5 to 5.5.
+    auto triangle = std::make_shared<Mesh>();
+    triangle->vertices = {{-0.5f, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    triangle->SetTriangles({0, 1, 2});
+    triangle->RecalculateBounds();
+    for (const char* name : {"still", "mover"}) {
+        GameObject* go = std::string(name) == "still" ? AddStatic(name, MakeCube(), mat, {0, 0, 5}) : AddMesh(name, MakeCube(), mat, {0, 0, 5});
+        auto* r = go->GetComponent<MeshRenderer>();
+        r->lowDetailMesh = MakeQuad();
+        r->outlineMesh = triangle;
+    }
+    camera->farClipPlane = 5000;
+    RenderSystem::Get().lowDetailDistance = 10;
+    RenderSettings::fogStartDistance = 20;
+    RenderSettings::fogEndDistance = 30;
+    struct Case {
+        const char* name;
+        bool fog;
+        float cameraZ;
+        int trianglesEach;
+    };
+    const Case cases[] = {
+        {"near", true, 0, 12},
+        {"coarse, not yet fogged", true, -20, 2},
+        {"nearest corner just inside the fog's end", true, 4.5f - 29.5f, 2},
+        {"wholly beyond the fog's end", true, 4.5f - 30.5f, 1},
+        {"as far without fog", false, -100, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings::fog = c.fog;
+        camera->transform()->SetPosition({0, 0, c.cameraZ});
+        const RenderStats& s = Step();
+        EXPECT_EQ(s.staticBatches, 1);
+        EXPECT_EQ(s.triangles, 2 * c.trianglesEach);
+    }
+}
+
 TEST_F(DrawListTest, TransparentAndMovingRenderersAreNotBatched) {
     auto cube = MakeCube();
     AddStatic("glass", cube, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 5});
