@@ -85,7 +85,7 @@ double Percentile(std::vector<double> v, double q) {
 // Frames of one kind (in the menu, in a run): swap-to-swap times and what each frame drew.
 struct FrameSeries {
     std::vector<double> ms;
-    std::vector<double> drawCalls, uiDrawCalls, triangles;
+    std::vector<double> drawCalls, uiDrawCalls, triangles, hiddenByUi;
     std::vector<double> cpuMs;  // the process's CPU time, every thread (the driver's too), per frame
 
     nlohmann::ordered_json Json() const {
@@ -99,6 +99,7 @@ struct FrameSeries {
         j["drawCallsMax"] = drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end());
         j["uiDrawCallsMedian"] = Median(uiDrawCalls);
         j["trianglesMedian"] = Median(triangles);
+        j["drawsHiddenByUiMedian"] = Median(hiddenByUi);
         return j;
     }
 };
@@ -499,6 +500,7 @@ int main(int argc, char** argv) {
                 series->drawCalls.push_back(rs.drawCalls);
                 series->uiDrawCalls.push_back(rs.overlayDrawCalls);
                 series->triangles.push_back(rs.triangles);
+                series->hiddenByUi.push_back(rs.hiddenByUi);
             }
             if (!useRenderer) {
                 const auto t = engine::FrameProfile::TakeFrame();

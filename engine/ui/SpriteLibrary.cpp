@@ -182,12 +182,14 @@ Raster RasterRoundedRect(std::string name, int size, float radius, float border,
     return r;
 }
 
-// The one coverage of a bordered raster's centre cell, with a texel of margin for bilinear
-// filtering, or -1 when it varies.
-float UniformCentre(const Raster& r) {
-    if (r.border == glm::vec4(0.0f)) return -1.0f;
-    const int x0 = std::max(0, static_cast<int>(r.border.x) - 1), y0 = std::max(0, static_cast<int>(r.border.y) - 1);
-    const int x1 = std::min(r.size, r.size - static_cast<int>(r.border.z) + 1), y1 = std::min(r.size, r.size - static_cast<int>(r.border.w) + 1);
+// The one coverage of the raster's texels in columns x0..x1 and rows y0..y1 (ends excluded), with
+// a texel of margin for bilinear filtering, or -1 when it varies. Beyond the raster's edge the
+// atlas repeats the edge texels.
+float UniformCoverage(const Raster& r, int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(r.size, x1 + 1);
+    y1 = std::min(r.size, y1 + 1);
     if (x0 >= x1 || y0 >= y1) return -1.0f;
     const std::uint8_t first = r.alpha[static_cast<std::size_t>(y0 * r.size + x0)];
     for (int y = y0; y < y1; ++y) {
@@ -196,6 +198,24 @@ float UniformCentre(const Raster& r) {
         }
     }
     return static_cast<float>(first) / 255.0f;
+}
+
+// The 9-slice cells of a bordered raster that read one coverage: the centre, and the edges
+// (left, bottom, right, top).
+struct SliceCoverage {
+    float centre = -1.0f;
+    glm::vec4 edges{-1.0f};
+};
+
+SliceCoverage UniformCells(const Raster& r) {
+    SliceCoverage out;
+    if (r.border == glm::vec4(0.0f)) return out;
+    const int l = static_cast<int>(r.border.x), b = static_cast<int>(r.border.y);
+    const int rx = r.size - static_cast<int>(r.border.z), ty = r.size - static_cast<int>(r.border.w);
+    out.centre = UniformCoverage(r, l, b, rx, ty);
+    out.edges = {UniformCoverage(r, 0, b, l, ty), UniformCoverage(r, l, 0, rx, b), UniformCoverage(r, rx, b, r.size, ty),
+                 UniformCoverage(r, l, ty, rx, r.size)};
+    return out;
 }
 
 }  // namespace
@@ -276,7 +296,9 @@ SpriteLibrary::SpriteLibrary() {
         s->uv = Rect{static_cast<float>(places[i].x) / aw, static_cast<float>(places[i].y) / ah, sz / aw, sz / ah};
         s->size = glm::vec2(sz);
         s->border = r.border;
-        s->centreCoverage = UniformCentre(r);
+        const SliceCoverage cells = UniformCells(r);
+        s->centreCoverage = cells.centre;
+        s->edgeCoverage = cells.edges;
         if (r.name == "white") {
             // Sample only the middle so filtering never reaches an edge.
             s->uv = Rect{(static_cast<float>(places[i].x) + 3.0f) / aw, (static_cast<float>(places[i].y) + 3.0f) / ah, 2.0f / aw,
