@@ -375,6 +375,7 @@ struct Merged {
 struct SharedMerge {
     std::shared_ptr<engine::Mesh> mesh;
     std::shared_ptr<engine::Mesh> lowDetail;  // from the parts' coarse twins; null when it saves little
+    std::shared_ptr<engine::Mesh> outline;    // from the twins' own twins, for the fog; likewise
     std::vector<engine::Bounds> boneBounds;
 };
 
@@ -422,14 +423,20 @@ std::string KeyOf(const Merged& m) {
     return key;
 }
 
-SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name, bool coarse) {
+// `coarsening`: how many times each part is swapped for its coarse twin (0 keeps the parts).
+SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name, int coarsening) {
     MeshBuilder geometry;
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> boneShare;
     std::vector<engine::Bounds> bounds(static_cast<std::size_t>(boneCount));
     std::vector<bool> used(static_cast<std::size_t>(boneCount), false);
     for (const Placed& placed : m.parts) {
-        const std::shared_ptr<engine::Mesh> twin = coarse ? CoarseTwin(*placed.part->mesh) : nullptr;
+        std::shared_ptr<engine::Mesh> twin;
+        for (int step = 0; step < coarsening; ++step) {
+            std::shared_ptr<engine::Mesh> next = CoarseTwin(twin ? *twin : *placed.part->mesh);
+            if (!next) break;
+            twin = std::move(next);
+        }
         const engine::Mesh& src = twin ? *twin : *placed.part->mesh;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placed.local)));
         const auto first = static_cast<std::uint32_t>(geometry.vertices.size());
@@ -520,12 +527,22 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const Merged& m = outputs[o];
         SharedMerge& merged = shared[KeyOf(m)];
-        if (!merged.mesh || !usable(merged.mesh) || !usable(merged.lowDetail)) {
-            merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged", false);
-            SharedMerge coarse = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged, far", true);
-            if (coarse.mesh->triangleCount() * 5 < merged.mesh->triangleCount() * 4) merged.lowDetail = coarse.mesh;
+        if (!merged.mesh || !usable(merged.mesh) || !usable(merged.lowDetail) || !usable(merged.outline)) {
+            const int boneCount = static_cast<int>(bones.size());
+            merged = BuildMerged(m, boneCount, root.name() + " merged", 0);
+            // Each stand-in only where it saves a fifth of the triangles of the level before it.
+            const auto saves = [](const engine::Mesh& finer, const engine::Mesh& coarser) {
+                return coarser.triangleCount() * 5 < finer.triangleCount() * 4;
+            };
+            SharedMerge coarse = BuildMerged(m, boneCount, root.name() + " merged, far", 1);
+            if (saves(*merged.mesh, *coarse.mesh)) {
+                merged.lowDetail = coarse.mesh;
+                // In the fog a model is a flat patch of its colour a dozen pixels across at most.
+                SharedMerge outline = BuildMerged(m, boneCount, root.name() + " merged, in the fog", 2);
+                if (saves(*coarse.mesh, *outline.mesh)) merged.outline = outline.mesh;
+            }
         }
-        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail}) backend.KeepOnGpuOnly(mesh);
+        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail, merged.outline}) backend.KeepOnGpuOnly(mesh);
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.
         engine::GameObject* holder = &root;
@@ -537,6 +554,7 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
         auto* renderer = holder->AddComponent<engine::MeshRenderer>();
         renderer->SetSharedMaterial(m.material ? m.material : SharedLitMaterial("MergedParts", glm::vec4(1.0f)));
         renderer->lowDetailMesh = merged.lowDetail;
+        renderer->outlineMesh = merged.outline;
         for (std::size_t b = 0; b < bones.size(); ++b) {
             engine::Renderer::Bone bone;
             bone.object = bones[b];
