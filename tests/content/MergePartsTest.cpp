@@ -140,6 +140,28 @@ TEST_F(MergePartsTest, BonesMoveHideAndBoxTheirParts) {
     EXPECT_NE(MergedDraw(RenderSystem::Get().BuildFrame(*camera), m), nullptr);
 }
 
+TEST_F(MergePartsTest, TrianglesWhollyInsideASolidPartOfTheSameBoneAreLeftOut) {
+    // A body with a core wholly inside it and a bump half out of it, both riding the body, and a
+    // loose ball on a pivot of its own in the same place as the core: the pivot may move it out.
+    GameObject* root = GameObject::Create("Hidden");
+    const MaterialPtr skin = P::LitMaterial("Skin", {0.8f, 0.5f, 0.3f, 1.0f});
+    const MaterialPtr flat = P::SharedLitMaterial("Inner", {0.2f, 0.2f, 0.2f, 1.0f});
+    GameObject* torso = GameObject::Create("Torso", root->transform());
+    const auto body = P::SharedMesh(P::Shape::Sphere, 1.0f), ball = P::SharedMesh(P::Shape::Sphere, 0.3f);
+    P::AddPart(torso->transform(), "Body", body, skin, {0, 1, 0});
+    P::AddPart(torso->transform(), "Core", ball, flat, {0, 1, 0});
+    P::AddPart(torso->transform(), "Bump", ball, flat, {0, 1, 0.95f});
+    GameObject* pivot = GameObject::Create("Pivot", root->transform());
+    pivot->transform()->SetLocalPosition({0, 1, 0});
+    P::AddPart(pivot->transform(), "Loose", ball, flat, glm::vec3(0.0f));
+    P::MergeParts(*root, {skin});
+    const auto merged = root->GetComponent<MeshFilter>()->sharedMesh;
+    ASSERT_NE(merged, nullptr);
+    const std::size_t kept = merged->triangleCount(), whole = body->triangleCount() + ball->triangleCount();
+    EXPECT_GT(kept, whole) << "the bump keeps what shows";
+    EXPECT_LT(kept, whole + ball->triangleCount()) << "the core and the bump's inner half are gone";
+}
+
 TEST_F(MergePartsTest, FarModelsDrawCoarserMeshesWithTheSameBonesAndPaint) {
     const Model m = Build(glm::vec3(0.0f));
     auto* renderer = m.root->GetComponent<MeshRenderer>();
