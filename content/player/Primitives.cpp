@@ -261,6 +261,8 @@ std::shared_ptr<engine::Mesh> CoarseTwin(const engine::Mesh& mesh) {
     return SharedMesh(r.shape, r.a, r.b, r.c, around, along);
 }
 
+bool IsSolidPrimitive(const engine::Mesh& mesh) { return Recipes().count(&mesh) != 0; }
+
 engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color) {
     static std::map<std::tuple<std::string, float, float, float, float>, engine::MaterialPtr> cache;
     engine::MaterialPtr& m = cache[{name, color.r, color.g, color.b, color.a}];
@@ -423,63 +425,6 @@ std::string KeyOf(const Merged& m) {
     return key;
 }
 
-// Where one part lies in a merged mesh, and whether it is a closed convex primitive (a solid that
-// hides whatever lies inside it).
-struct PartSpan {
-    std::uint32_t firstVertex = 0, vertexCount = 0;
-    std::size_t firstIndex = 0, indexCount = 0;
-    int bone = 0;
-    bool convex = false;
-    engine::Bounds box;
-};
-
-// Drops the triangles that lie wholly inside a convex part riding the same bone: no eye outside
-// the model ever sees them (a ray to them crosses that part's surface, or the surface of whatever
-// holds it in turn), yet the rasteriser would pay for each. Returns the triangles kept.
-std::vector<std::uint32_t> WithoutHidden(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& triangles,
-                                         const std::vector<PartSpan>& parts) {
-    std::vector<char> hidden(triangles.size() / 3, 0);
-    std::vector<glm::vec4> planes;
-    std::vector<char> inside;
-    for (const PartSpan& solid : parts) {
-        if (!solid.convex) continue;
-        // The solid's faces as outward planes (its centre is inside, whichever way they wind).
-        planes.clear();
-        glm::vec3 centre(0.0f);
-        for (std::uint32_t v = 0; v < solid.vertexCount; ++v) centre += vertices[solid.firstVertex + v];
-        centre /= static_cast<float>(std::max<std::uint32_t>(solid.vertexCount, 1));
-        for (std::size_t i = solid.firstIndex; i + 2 < solid.firstIndex + solid.indexCount; i += 3) {
-            const glm::vec3 &a = vertices[triangles[i]], &b = vertices[triangles[i + 1]], &c = vertices[triangles[i + 2]];
-            glm::vec3 n = glm::cross(b - a, c - a);
-            const float length = glm::length(n);
-            if (length < 1e-12f) continue;
-            n /= length;
-            if (glm::dot(n, centre - a) > 0.0f) n = -n;
-            planes.emplace_back(n, glm::dot(n, a));
-        }
-        // Strictly inside by a hair of the solid's size: a part on the surface still shows.
-        const float margin = 1e-4f * std::max({solid.box.extents.x, solid.box.extents.y, solid.box.extents.z});
-        for (const PartSpan& part : parts) {
-            if (&part == &solid || part.bone != solid.bone || !part.box.Intersects(solid.box)) continue;
-            inside.assign(part.vertexCount, 0);
-            for (std::uint32_t v = 0; v < part.vertexCount; ++v) {
-                const glm::vec3& p = vertices[part.firstVertex + v];
-                inside[v] = std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& pl) { return glm::dot(glm::vec3(pl), p) - pl.w < -margin; });
-            }
-            for (std::size_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3) {
-                const auto in = [&](std::size_t k) { return inside[triangles[k] - part.firstVertex] != 0; };
-                if (in(i) && in(i + 1) && in(i + 2)) hidden[i / 3] = 1;
-            }
-        }
-    }
-    std::vector<std::uint32_t> kept;
-    kept.reserve(triangles.size());
-    for (std::size_t t = 0; t < hidden.size(); ++t) {
-        if (!hidden[t]) kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
-    }
-    return kept;
-}
-
 // `coarsening`: how many times each part is swapped for its coarse twin (0 keeps the parts).
 SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name, int coarsening) {
     MeshBuilder geometry;
@@ -504,7 +449,7 @@ SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name,
         span.vertexCount = static_cast<std::uint32_t>(src.vertices.size());
         span.firstIndex = geometry.triangles.size();
         span.bone = placed.bone;
-        span.convex = Recipes().count(&src) != 0;
+        span.convex = IsSolidPrimitive(src);
         engine::Bounds& b = bounds[static_cast<std::size_t>(placed.bone)];
         for (std::size_t i = 0; i < src.vertices.size(); ++i) {
             const glm::vec3 p = glm::vec3(placed.local * glm::vec4(src.vertices[i], 1.0f));
@@ -530,8 +475,7 @@ SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name,
         }
         span.indexCount = geometry.triangles.size() - span.firstIndex;
         if (span.vertexCount > 0) {
-            span.box.center = geometry.vertices[first];
-            for (std::uint32_t v = 1; v < span.vertexCount; ++v) span.box.Encapsulate(geometry.vertices[first + v]);
+            span.Enclose(geometry.vertices);
             spans.push_back(span);
         }
     }
@@ -551,6 +495,61 @@ SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name,
 }
 
 }  // namespace
+
+void PartSpan::Enclose(const std::vector<glm::vec3>& vertices) {
+    if (vertexCount == 0) return;
+    lo = hi = vertices[firstVertex];
+    for (std::uint32_t v = 1; v < vertexCount; ++v) {
+        lo = glm::min(lo, vertices[firstVertex + v]);
+        hi = glm::max(hi, vertices[firstVertex + v]);
+    }
+}
+
+std::vector<std::uint32_t> WithoutHidden(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& triangles,
+                                         const std::vector<PartSpan>& parts) {
+    std::vector<char> hidden(triangles.size() / 3, 0);
+    std::vector<glm::vec4> planes;
+    std::vector<char> inside;
+    for (const PartSpan& solid : parts) {
+        if (!solid.convex) continue;
+        // The solid's faces as outward planes (its centre is inside, whichever way they wind).
+        planes.clear();
+        glm::vec3 centre(0.0f);
+        for (std::uint32_t v = 0; v < solid.vertexCount; ++v) centre += vertices[solid.firstVertex + v];
+        centre /= static_cast<float>(std::max<std::uint32_t>(solid.vertexCount, 1));
+        for (std::size_t i = solid.firstIndex; i + 2 < solid.firstIndex + solid.indexCount; i += 3) {
+            const glm::vec3 &a = vertices[triangles[i]], &b = vertices[triangles[i + 1]], &c = vertices[triangles[i + 2]];
+            glm::vec3 n = glm::cross(b - a, c - a);
+            const float length = glm::length(n);
+            if (length < 1e-12f) continue;
+            n /= length;
+            if (glm::dot(n, centre - a) > 0.0f) n = -n;
+            planes.emplace_back(n, glm::dot(n, a));
+        }
+        // Strictly inside by a hair of the solid's size: a part on the surface still shows.
+        const glm::vec3 size = solid.hi - solid.lo;
+        const float margin = 1e-4f * std::max({size.x, size.y, size.z});
+        for (const PartSpan& part : parts) {
+            const bool apart = glm::any(glm::lessThan(part.hi, solid.lo)) || glm::any(glm::lessThan(solid.hi, part.lo));
+            if (&part == &solid || part.bone != solid.bone || apart) continue;
+            inside.assign(part.vertexCount, 0);
+            for (std::uint32_t v = 0; v < part.vertexCount; ++v) {
+                const glm::vec3& p = vertices[part.firstVertex + v];
+                inside[v] = std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& pl) { return glm::dot(glm::vec3(pl), p) - pl.w < -margin; });
+            }
+            for (std::size_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3) {
+                const auto in = [&](std::size_t k) { return inside[triangles[k] - part.firstVertex] != 0; };
+                if (in(i) && in(i + 1) && in(i + 2)) hidden[i / 3] = 1;
+            }
+        }
+    }
+    std::vector<std::uint32_t> kept;
+    kept.reserve(triangles.size());
+    for (std::size_t t = 0; t < hidden.size(); ++t) {
+        if (!hidden[t]) kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+    }
+    return kept;
+}
 
 void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>& live) {
     std::vector<Plain> parts;
