@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/player/Primitives.h"
+
 namespace engine {
 class Mesh;
 }
@@ -36,7 +38,8 @@ public:
     // The same from a position, Euler angles in degrees and a scale.
     ModelMesh& Add(const engine::Mesh& part, const glm::vec4& color, const glm::vec3& position,
                    const glm::vec3& euler = glm::vec3(0.0f), const glm::vec3& scale = glm::vec3(1.0f));
-    // The merged mesh (bounds computed); the builder is empty afterwards.
+    // The merged mesh (bounds computed), without the triangles wholly inside a solid part; the
+    // builder is empty afterwards.
     std::shared_ptr<engine::Mesh> Build(std::string name);
 
     bool coarse() const { return m_detail != Detail::Full; }
@@ -47,6 +50,7 @@ public:
 private:
     std::shared_ptr<engine::Mesh> m_mesh;
     std::vector<std::uint32_t> m_triangles;
+    std::vector<Primitives::PartSpan> m_parts;
     Detail m_detail = Detail::Full;
 };
 
