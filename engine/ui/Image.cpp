@@ -106,7 +106,26 @@ void Image::BuildSimple(UIDrawList& mesh, Rect r, const Sprite& s) const {
             r.height = h;
         }
     }
-    AddRectQuad(mesh, r, s.uv, color());
+    if (!m_sprite || s.format != UITextureFormat::R8 || s.innerCoverage < 0.0f || s.inner.width <= 0 || s.size.x <= 0 || s.size.y <= 0) {
+        AddRectQuad(mesh, r, s.uv, color());
+        return;
+    }
+    // Four textured bands around the middle square, then the square as a plain rectangle: a
+    // large disc samples its atlas only near its rim.
+    const glm::vec2 lo = r.min() + s.inner.min() / s.size * r.size(), hi = r.min() + s.inner.max() / s.size * r.size();
+    const auto uvAt = [&](glm::vec2 p) { return s.uv.min() + (p - r.min()) / glm::max(r.size(), glm::vec2(1e-6f)) * s.uv.size(); };
+    const auto band = [&](glm::vec2 a, glm::vec2 b) {
+        if (b.x > a.x && b.y > a.y) AddRectQuad(mesh, Rect::MinMax(a, b), Rect::MinMax(uvAt(a), uvAt(b)), color());
+    };
+    band(r.min(), {r.xMax(), lo.y});
+    band({r.xMin(), hi.y}, r.max());
+    band({r.xMin(), lo.y}, {lo.x, hi.y});
+    band({hi.x, lo.y}, {r.xMax(), hi.y});
+    Color c = color();
+    c.a *= s.innerCoverage;
+    if (c.a <= 0.0f) return;
+    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
+    AddRectQuad(mesh, Rect::MinMax(lo, hi), SpriteLibrary::Instance().white()->uv, c);
 }
 
 void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const {

@@ -207,6 +207,36 @@ struct SliceCoverage {
     glm::vec4 edges{-1.0f};
 };
 
+// The largest square about a borderless raster's middle whose texels, with a texel of margin,
+// read one coverage; none when it is too small to be worth its own rectangle.
+struct InnerSquare {
+    int lo = 0, hi = 0;  // texels lo..hi (end excluded) in x and y
+    float coverage = -1.0f;
+};
+
+InnerSquare UniformInnerSquare(const Raster& r) {
+    InnerSquare out;
+    if (r.border != glm::vec4(0.0f) || r.size < 32 || r.size % 2 != 0) return out;
+    const int c = r.size / 2;
+    const std::uint8_t v = r.alpha[static_cast<std::size_t>(c * r.size + c)];
+    const auto at = [&](int x, int y) { return r.alpha[static_cast<std::size_t>(y * r.size + x)]; };
+    // Grow the square with its margin one ring at a time while every new texel matches.
+    int m = 0;  // the margin square is c-m..c+m (end excluded)
+    while (m < c) {
+        const int lo = c - m - 1, hi = c + m;  // the ring's texels, ends included
+        bool same = true;
+        for (int k = lo; k <= hi && same; ++k) same = at(k, lo) == v && at(k, hi) == v && at(lo, k) == v && at(hi, k) == v;
+        if (!same) break;
+        ++m;
+    }
+    const int half = m - 1;  // one texel of margin inside the uniform square
+    if (half * 2 < r.size / 4) return out;
+    out.lo = c - half;
+    out.hi = c + half;
+    out.coverage = static_cast<float>(v) / 255.0f;
+    return out;
+}
+
 SliceCoverage UniformCells(const Raster& r) {
     SliceCoverage out;
     if (r.border == glm::vec4(0.0f)) return out;
@@ -299,6 +329,10 @@ SpriteLibrary::SpriteLibrary() {
         const SliceCoverage cells = UniformCells(r);
         s->centreCoverage = cells.centre;
         s->edgeCoverage = cells.edges;
+        if (const InnerSquare in = UniformInnerSquare(r); in.coverage >= 0.0f) {
+            s->inner = Rect::MinMax(glm::vec2(static_cast<float>(in.lo)), glm::vec2(static_cast<float>(in.hi)));
+            s->innerCoverage = in.coverage;
+        }
         if (r.name == "white") {
             // Sample only the middle so filtering never reaches an edge.
             s->uv = Rect{(static_cast<float>(places[i].x) + 3.0f) / aw, (static_cast<float>(places[i].y) + 3.0f) / ah, 2.0f / aw,

@@ -200,5 +200,43 @@ TEST_F(UiImageTest, SlicedCellsOfOneCoverageArePlainRectangles) {
     }
 }
 
+TEST_F(UiImageTest, ASimpleSpriteSamplesItsAtlasOnlyAroundItsSolidMiddle) {
+    struct Case {
+        const char* sprite;
+        std::size_t textured;  // triangles from the atlas
+        std::size_t plain;     // triangles of the middle square, drawn plain
+    };
+    const Case cases[] = {
+        {"circle", 8, 2},  // four bands round a solid square
+        {"ring", 8, 0},    // the hole is not drawn at all
+        {"star", 2, 0},    // no square of one coverage worth its own rectangle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        image->SetSprite(c.sprite);
+        image->SetColor({1, 1, 1, 0.5f});
+        image->rectTransform()->SetSizeDelta({300, 300});
+        const UIDrawList& mesh = image->GetMesh();
+        ASSERT_FALSE(mesh.commands.empty());
+        EXPECT_EQ(mesh.commands.front().texture, SpriteLibrary::Instance().atlas());
+        EXPECT_EQ(mesh.commands.front().indexCount, c.textured * 3);
+        EXPECT_EQ(mesh.commands.size(), c.plain ? 2u : 1u);
+        if (c.plain) {
+            EXPECT_EQ(mesh.commands.back().texture, kNoTexture);
+        }
+        // Each piece samples where the whole quad sampled: uv follows position as before.
+        const Sprite& s = *SpriteLibrary::Instance().Get(c.sprite);
+        for (std::uint32_t i = 0; i < mesh.commands.front().indexCount; ++i) {
+            const UIVertex& v = mesh.vertices[mesh.indices[i]];
+            const glm::vec2 uv = s.uv.min() + (v.position + 150.0f) / 300.0f * s.uv.size();
+            EXPECT_NEAR(v.uv.x, uv.x, 1e-6f);
+            EXPECT_NEAR(v.uv.y, uv.y, 1e-6f);
+        }
+        const float scale = 300.0f / s.size.x;
+        const float hole = s.innerCoverage == 0.0f ? s.inner.width * s.inner.height * scale * scale : 0.0f;
+        EXPECT_NEAR(Measure(mesh).area, 300.0f * 300.0f - hole, 1.0f) << "no pixel twice";
+    }
+}
+
 }  // namespace
 }  // namespace uitest

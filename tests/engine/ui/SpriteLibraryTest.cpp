@@ -113,3 +113,29 @@ TEST(UiSpriteLibrary, SlicedCellsOfOneCoverageMatchTheAtlas) {
         }
     }
 }
+
+// The middle square of a borderless sprite said to be of one coverage: every texel bilinear
+// sampling of the square can reach holds it, and the square is as large as the shape allows.
+TEST(UiSpriteLibrary, MiddleSquaresOfOneCoverageMatchTheAtlas) {
+    SpriteLibrary& lib = SpriteLibrary::Instance();
+    const Sprite& disc = *lib.Get("circle");  // radius 0.94 of the half size
+    EXPECT_FLOAT_EQ(disc.innerCoverage, 1.0f);
+    EXPECT_GT(disc.inner.width, disc.size.x * 0.94f / std::sqrt(2.0f) - 6.0f) << "nearly the inscribed square";
+    EXPECT_FLOAT_EQ(lib.Get("ring")->innerCoverage, 0.0f) << "a ring's hole";
+    EXPECT_LT(lib.Get("rounded_rect")->innerCoverage, 0.0f) << "a 9-sliced sprite has its own cells";
+    const UITextureImage* atlas = UITextureRegistry::Find(lib.atlas());
+    ASSERT_NE(atlas, nullptr);
+    for (const std::string& name : lib.names()) {
+        const Sprite& s = *lib.Get(name);
+        if (s.texture != lib.atlas() || s.innerCoverage < 0.0f) continue;
+        SCOPED_TRACE(name);
+        const int want = static_cast<int>(std::lround(s.innerCoverage * 255.0f));
+        const int x0 = static_cast<int>(std::lround(s.uv.xMin() * static_cast<float>(atlas->width)));
+        const int y0 = static_cast<int>(std::lround(s.uv.yMin() * static_cast<float>(atlas->height)));
+        for (int y = static_cast<int>(s.inner.yMin()) - 1; y <= static_cast<int>(s.inner.yMax()); ++y) {
+            for (int x = static_cast<int>(s.inner.xMin()) - 1; x <= static_cast<int>(s.inner.xMax()); ++x) {
+                ASSERT_EQ(atlas->pixels[static_cast<std::size_t>((y0 + y) * atlas->width + x0 + x)], want) << x << "," << y;
+            }
+        }
+    }
+}
