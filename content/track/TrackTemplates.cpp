@@ -85,7 +85,9 @@ void RegisterTrackTemplates() {
     });
     registry.Register("BorderWall", [](engine::GameObject& root) {
         auto* r = AddMesh(root, {WallMaterial()});
-        root.AddComponent<BorderWall>()->m_meshRenderer = r;
+        auto* wall = root.AddComponent<BorderWall>();
+        wall->m_meshRenderer = r;
+        wall->tolerance = 0.002f;
     }, "Quillo.BorderWall");
     registry.Register("Platform", [](engine::GameObject& root) {
         auto* r = AddMesh(root, {PlatformMaterial()});

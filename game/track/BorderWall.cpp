@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/track/BezierSpline.h"
+#include "game/track/StraightRings.h"
 
 namespace Quillo {
 
@@ -68,8 +69,8 @@ void BorderWall::GenerateMesh(const BezierSpline& spline) {
         return;
     }
     const int segments = static_cast<int>(m_length / precision);
-    const int rings = segments + 2;
-    const std::size_t ringVertices = static_cast<std::size_t>(4 * rings);
+    int rings = segments + 2;
+    std::size_t ringVertices = static_cast<std::size_t>(4 * rings);
     std::vector<glm::vec3> vertices(ringVertices + 8);
     std::vector<glm::vec3> normals(ringVertices + 8);
     std::vector<glm::vec2> uvs(ringVertices + 8);
@@ -79,8 +80,10 @@ void BorderWall::GenerateMesh(const BezierSpline& spline) {
     const float cornerU[4] = {0.25f, u1, u2, u2 + m_height};
     const float cornerY[4] = {0.0f, m_height, m_height, 0.0f};
     const float end = m_positionZ + m_length;
+    std::vector<float> ringDist(static_cast<std::size_t>(rings));
     for (int n = 0; n < rings; ++n) {
         const float dist = std::min(m_positionZ + precision * static_cast<float>(n), end);
+        ringDist[static_cast<std::size_t>(n)] = dist;
         const BezierSpline::Section sec = spline.GetSectionFromDist(dist);
         // A road narrowed by a negative multiplier leaves the wall where it was.
         const float left = std::max(sec.leftWidth, 0.0f);
@@ -98,8 +101,17 @@ void BorderWall::GenerateMesh(const BezierSpline& spline) {
         }
     }
 
+    if (tolerance > 0.0f) {
+        // Every cross-section has the same four normals, so only positions and uvs move.
+        rings = DropStraightRings(vertices, uvs, ringDist, 4, tolerance);
+        ringVertices = static_cast<std::size_t>(4 * rings);
+        vertices.resize(ringVertices + 8);
+        normals.resize(ringVertices + 8);
+        uvs.resize(ringVertices + 8);
+    }
+
     std::vector<std::uint32_t> triangles;
-    triangles.reserve(static_cast<std::size_t>(18 * (segments + 1) + 12));
+    triangles.reserve(static_cast<std::size_t>(18 * (rings - 1) + 12));
     for (int n = 0; n + 1 < rings; ++n) {
         // Both faces and the top; the bottom lies on the road and is never seen.
         for (int c = 0; c < 3; ++c) {

@@ -27,6 +27,9 @@ class BorderWall : public engine::Component {
 public:
     // Authored fields.
     float precision = 1;  // spline distance between two cross-sections
+    // Cross-sections within this distance of the straight line between the ones kept on either side
+    // are left out; 0 keeps every one.
+    float tolerance = 0;
     engine::Ref<engine::MeshRenderer> m_meshRenderer;
 
     // Fixed normals of the section's corners: outer/inner faces point sideways, the top edges up.

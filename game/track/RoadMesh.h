@@ -77,10 +77,6 @@ public:
     const std::vector<glm::vec2>& extraShape() const { return m_extraShape; }
 
 private:
-    // Moves the rings kept under m_tolerance to the front of `vertices` and `uvs` (rings of
-    // `ringSize` points at the distances `ringDist`); returns how many are kept.
-    int DropStraightRings(std::vector<glm::vec3>& vertices, std::vector<glm::vec2>& uvs, const std::vector<float>& ringDist,
-                          int ringSize) const;
     // A negative subdivision count is treated as square edges rather than a negative array size.
     bool Rounded() const { return m_subdivisions > 0 && m_subdivDiameter != 0; }
 

@@ -101,6 +101,23 @@ TEST_F(BorderWallTest, AZeroLengthWallStillHasTwoRingsAndBothEnds) {
     EXPECT_FLOAT_EQ(wall->splineEndDist(), 20.0f);
 }
 
+TEST_F(BorderWallTest, AStraightWallUnderAToleranceKeepsItsEndSectionsOnly) {
+    engine::GameObject* go = engine::GameObject::Create("Wall", track->transform());
+    go->AddComponent<engine::MeshFilter>();
+    auto* wall = go->AddComponent<BorderWall>();
+    wall->tolerance = 0.002f;
+    wall->Configure(-2, 0, 10, 0.5f, 0.2f, *spline);
+    const Mesh& mesh = MeshOf(wall);
+    ASSERT_EQ(mesh.vertices.size(), 2u * 4 + 8);
+    EXPECT_EQ(mesh.GetTriangles(0).size(), 18u + 12);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].z, 0.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[4].z, 10.0f);
+    EXPECT_FLOAT_EQ(mesh.uv[4].y, 10.0f);
+    for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(mesh.normals[4 + c], BorderWall::predefinedNormals[c]);
+    EXPECT_TRUE(Near(mesh.vertices[12], mesh.vertices[4])) << "the end face closes the last section";
+    EXPECT_TRUE(Near(mesh.normals[12], glm::vec3(0, 0, 1)));
+}
+
 TEST_F(BorderWallTest, WallsFollowTheRoadOutwardsOnly) {
     struct Case {
         float left, right, width;  // multipliers on the spline
