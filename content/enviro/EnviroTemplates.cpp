@@ -121,9 +121,14 @@ void Lot(ModelMesh& m, const vec4& color, float sizeX, float sizeZ) {
 void FloorBuilding(ModelMesh& m, const vec4& wall, const vec3& base, const vec3& size, float floorHeight,
                    const vec4& window = kWindow) {
     const float inset = 0.12f;
-    Block(m, window, base, vec3(size.x - inset, size.y, size.z - inset));
-    for (float y = 0; y < size.y - 0.01f; y += floorHeight) {
-        Block(m, wall, base + vec3(0, y, 0), vec3(size.x, floorHeight * 0.45f, size.z));
+    if (m.outline()) {
+        // The bands are set back from the slabs by six centimetres: in the fog, one block.
+        Block(m, wall, base, size);
+    } else {
+        Block(m, window, base, vec3(size.x - inset, size.y, size.z - inset));
+        for (float y = 0; y < size.y - 0.01f; y += floorHeight) {
+            Block(m, wall, base + vec3(0, y, 0), vec3(size.x, floorHeight * 0.45f, size.z));
+        }
     }
     // Corner pillars stand out of the slabs by a few centimetres: nothing to see from afar.
     const float px = size.x * 0.5f - 0.25f, pz = size.z * 0.5f - 0.25f;
@@ -137,8 +142,8 @@ void FloorBuilding(ModelMesh& m, const vec4& wall, const vec3& base, const vec3&
 
 // --- City ---------------------------------------------------------------------------------------
 
-std::shared_ptr<engine::Mesh> CityTower(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityTower(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     const vec4 wall{0.97f, 0.50f, 0.40f, 1};
     Lot(m, kPavement, 5.0f, 5.0f);
     FloorBuilding(m, wall, vec3(0), vec3(4.0f, 15.0f, 4.0f), 1.5f);
@@ -148,8 +153,8 @@ std::shared_ptr<engine::Mesh> CityTower(bool coarse) {
     return m.Build("CityTower");
 }
 
-std::shared_ptr<engine::Mesh> CityOffice(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityOffice(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     const vec4 wall{0.36f, 0.58f, 0.95f, 1};
     Lot(m, kPavement, 6.0f, 5.2f);
     FloorBuilding(m, wall, vec3(0), vec3(5.0f, 8.0f, 4.2f), 1.6f, kGlass);
@@ -161,33 +166,41 @@ std::shared_ptr<engine::Mesh> CityOffice(bool coarse) {
     return m.Build("CityOffice");
 }
 
-std::shared_ptr<engine::Mesh> CityHouse(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityHouse(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     const vec4 wall{1.0f, 0.84f, 0.55f, 1};
     Lot(m, kLawn, 4.6f, 4.4f);
     Block(m, wall, vec3(0), vec3(3.4f, 3.0f, 3.0f));
-    for (float x : {-0.85f, 0.85f}) {
-        for (float z : {-1.0f, 1.0f}) Block(m, kWindow, vec3(x, 1.3f, z * 1.52f), vec3(0.7f, 0.9f, 0.08f));
+    // Windows and door lie flat on the walls.
+    if (!m.outline()) {
+        for (float x : {-0.85f, 0.85f}) {
+            for (float z : {-1.0f, 1.0f}) Block(m, kWindow, vec3(x, 1.3f, z * 1.52f), vec3(0.7f, 0.9f, 0.08f));
+        }
+        Block(m, vec4(0.55f, 0.35f, 0.25f, 1), vec3(0, 0, -1.52f), vec3(0.8f, 1.5f, 0.1f));
     }
-    Block(m, vec4(0.55f, 0.35f, 0.25f, 1), vec3(0, 0, -1.52f), vec3(0.8f, 1.5f, 0.1f));
     Gable(m, kTerracotta, vec3(0, 3.0f, 0), 3.8f, 3.5f, 1.8f);
     Block(m, kTerracotta, vec3(1.0f, 3.3f, 0.6f), vec3(0.45f, 1.6f, 0.45f));
     return m.Build("CityHouse");
 }
 
-std::shared_ptr<engine::Mesh> CityRoundTower(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityRoundTower(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     const vec4 wall{0.36f, 0.84f, 0.62f, 1};
     m.Add(Cyl(16), kPavement, vec3(0, -0.09f, 0), vec3(0), vec3(2.7f, 0.42f, 2.7f));
-    Column(m, kGlass, vec3(0), 1.9f, 10.0f);
-    for (float y = 0; y < 10.0f; y += 1.6f) Column(m, wall, vec3(0, y, 0), 2.0f, 0.8f);
+    if (m.outline()) {
+        // Glass and rings differ by ten centimetres of radius: in the fog, one column between the two.
+        Column(m, wall, vec3(0), 1.95f, 10.4f);
+    } else {
+        Column(m, kGlass, vec3(0), 1.9f, 10.0f);
+        for (float y = 0; y < 10.0f; y += 1.6f) Column(m, wall, vec3(0, y, 0), 2.0f, 0.8f);
+    }
     Column(m, wall, vec3(0, 10.0f, 0), 2.15f, 0.3f);
     Cap(m, kSlate, vec3(0, 10.3f, 0), 2.2f, 2.8f, 12);
     return m.Build("CityRoundTower");
 }
 
-std::shared_ptr<engine::Mesh> CityPyramid(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityPyramid(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     const vec4 wall{0.68f, 0.52f, 0.95f, 1};
     Lot(m, kLawn, 5.2f, 5.2f);
     FloorBuilding(m, wall, vec3(0), vec3(4.2f, 6.0f, 4.2f), 1.5f);
@@ -196,8 +209,8 @@ std::shared_ptr<engine::Mesh> CityPyramid(bool coarse) {
     return m.Build("CityPyramid");
 }
 
-std::shared_ptr<engine::Mesh> CityStreetLamp(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityStreetLamp(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     Column(m, kDark, vec3(0), 0.22f, 0.4f, 10);
     Column(m, kDark, vec3(0), 0.1f, 4.2f, 10);
     // Two arms, one over each side, since the road may lie either way.
@@ -209,10 +222,10 @@ std::shared_ptr<engine::Mesh> CityStreetLamp(bool coarse) {
     return m.Build("CityStreetLamp");
 }
 
-std::shared_ptr<engine::Mesh> CityTreePlanter(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> CityTreePlanter(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     Block(m, kConcrete, vec3(0), vec3(1.8f, 0.7f, 1.8f));
-    Block(m, vec4(0.45f, 0.32f, 0.22f, 1), vec3(0, 0.7f, 0), vec3(1.5f, 0.05f, 1.5f));
+    if (!m.outline()) Block(m, vec4(0.45f, 0.32f, 0.22f, 1), vec3(0, 0.7f, 0), vec3(1.5f, 0.05f, 1.5f));
     Column(m, kBark, vec3(0, 0.7f, 0), 0.14f, 1.3f, 6);
     Blob(m, kLeaf, vec3(0, 2.5f, 0), vec3(1.05f, 1.0f, 1.05f), true);
     Blob(m, kLeafLight, vec3(0.45f, 3.1f, 0.2f), vec3(0.65f), true, 30.0f);
@@ -250,8 +263,8 @@ void Palm(ModelMesh& m, const vec3& base, float yaw, float lean, float height) {
     }
 }
 
-std::shared_ptr<engine::Mesh> WaterPalmIsland(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> WaterPalmIsland(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     Blob(m, kSand, vec3(0), vec3(3.0f, 0.9f, 2.6f));
     Palm(m, vec3(-0.6f, 0.5f, 0.2f), 60.0f, 22.0f, 4.6f);
     Palm(m, vec3(0.8f, 0.45f, -0.4f), 200.0f, 16.0f, 3.6f);
@@ -259,15 +272,15 @@ std::shared_ptr<engine::Mesh> WaterPalmIsland(bool coarse) {
     return m.Build("WaterPalmIsland");
 }
 
-std::shared_ptr<engine::Mesh> WaterPalm(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> WaterPalm(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     Blob(m, kSand, vec3(0), vec3(1.4f, 0.55f, 1.3f));
     Palm(m, vec3(0, 0.35f, 0), 120.0f, 20.0f, 4.0f);
     return m.Build("WaterPalm");
 }
 
-std::shared_ptr<engine::Mesh> WaterRocks(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> WaterRocks(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     Blob(m, kRock, vec3(0, 0.2f, 0), vec3(1.3f, 1.1f, 1.15f), true, 10.0f);
     Blob(m, vec4(0.50f, 0.51f, 0.56f, 1), vec3(1.1f, 0.0f, 0.6f), vec3(0.8f, 0.7f, 0.75f), true, 50.0f);
     Blob(m, vec4(0.64f, 0.64f, 0.68f, 1), vec3(-0.9f, -0.1f, -0.7f), vec3(0.7f, 0.5f, 0.65f), true, 80.0f);
@@ -275,8 +288,8 @@ std::shared_ptr<engine::Mesh> WaterRocks(bool coarse) {
     return m.Build("WaterRocks");
 }
 
-std::shared_ptr<engine::Mesh> WaterBuoy(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> WaterBuoy(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     const vec4 red{0.93f, 0.22f, 0.20f, 1};
     Column(m, kTrim, vec3(0, -0.3f, 0), 0.75f, 0.55f, 16);
     Column(m, red, vec3(0, 0.25f, 0), 0.45f, 0.7f, 16);
@@ -288,8 +301,8 @@ std::shared_ptr<engine::Mesh> WaterBuoy(bool coarse) {
     return m.Build("WaterBuoy");
 }
 
-std::shared_ptr<engine::Mesh> WaterIsland(bool coarse) {
-    ModelMesh m(coarse);
+std::shared_ptr<engine::Mesh> WaterIsland(ModelMesh::Detail detail) {
+    ModelMesh m(detail);
     Blob(m, kSand, vec3(0), vec3(3.7f, 0.8f, 3.2f));
     Blob(m, vec4(0.45f, 0.76f, 0.35f, 1), vec3(-0.2f, 0.3f, 0.1f), vec3(2.7f, 1.7f, 2.3f), true);
     Blob(m, kLeaf, vec3(1.3f, 1.1f, -0.7f), vec3(0.8f), true, 20.0f);
@@ -303,7 +316,7 @@ std::shared_ptr<engine::Mesh> WaterIsland(bool coarse) {
 
 struct Model {
     const char* name;
-    std::shared_ptr<engine::Mesh> (*build)(bool coarse);
+    std::shared_ptr<engine::Mesh> (*build)(ModelMesh::Detail detail);
 };
 
 const std::vector<Model>& Models() {
@@ -336,13 +349,19 @@ float FootprintRadius(const engine::Mesh& mesh) {
 
 void RegisterEnviroTemplates() {
     // Models are built on the first registration and shared by every copy of every level: each in
-    // full and as the coarse stand-in that far scenery draws.
+    // full, as the coarse stand-in that far scenery draws and, where it saves anything, as the
+    // outline that scenery in the fog draws.
     struct Built {
-        std::shared_ptr<engine::Mesh> full, coarse;
+        std::shared_ptr<engine::Mesh> full, coarse, outline;
     };
     static const std::vector<Built> meshes = [] {
+        using Detail = ModelMesh::Detail;
         std::vector<Built> out;
-        for (const Model& model : Models()) out.push_back({model.build(false), model.build(true)});
+        for (const Model& model : Models()) {
+            Built b{model.build(Detail::Full), model.build(Detail::Coarse), model.build(Detail::Outline)};
+            if (b.outline->triangleCount() >= b.coarse->triangleCount()) b.outline = nullptr;
+            out.push_back(std::move(b));
+        }
         return out;
     }();
     auto& registry = engine::TemplateRegistry::Get();
@@ -355,6 +374,7 @@ void RegisterEnviroTemplates() {
             renderer->SetSharedMaterial(SceneryMaterial());
             renderer->isStatic = true;
             renderer->lowDetailMesh = built.coarse;
+            renderer->outlineMesh = built.outline;
             auto* element = root.AddComponent<EnviroElement>();
             element->m_renderer = renderer;
             element->radius = radius;

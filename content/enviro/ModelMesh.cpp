@@ -7,7 +7,7 @@
 
 namespace Quillo::Content {
 
-ModelMesh::ModelMesh(bool coarse) : m_mesh(std::make_shared<engine::Mesh>()), m_coarse(coarse) {}
+ModelMesh::ModelMesh(Detail detail) : m_mesh(std::make_shared<engine::Mesh>()), m_detail(detail) {}
 ModelMesh::~ModelMesh() = default;
 
 glm::mat4 ModelMesh::Placement(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale) {
@@ -27,6 +27,11 @@ ModelMesh& ModelMesh::Add(const engine::Mesh& part, const glm::mat4& transform, 
         out.colors.push_back(color);
     }
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    Primitives::PartSpan span;
+    span.firstVertex = base;
+    span.vertexCount = static_cast<std::uint32_t>(part.vertices.size());
+    span.firstIndex = m_triangles.size();
+    span.convex = Primitives::IsSolidPrimitive(part);
     for (int s = 0; s < part.subMeshCount(); ++s) {
         const auto& tris = part.GetTriangles(s);
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -35,6 +40,9 @@ ModelMesh& ModelMesh::Add(const engine::Mesh& part, const glm::mat4& transform, 
             m_triangles.push_back(base + tris[i + (mirrored ? 1 : 2)]);
         }
     }
+    span.indexCount = m_triangles.size() - span.firstIndex;
+    span.Enclose(out.vertices);
+    m_parts.push_back(span);
     return *this;
 }
 
@@ -47,8 +55,9 @@ std::shared_ptr<engine::Mesh> ModelMesh::Build(std::string name) {
     auto mesh = std::move(m_mesh);
     m_mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::move(name);
-    mesh->SetTriangles(std::move(m_triangles));
+    mesh->SetTriangles(Primitives::WithoutHidden(mesh->vertices, m_triangles, m_parts));
     m_triangles.clear();
+    m_parts.clear();
     mesh->RecalculateBounds();
     return mesh;
 }

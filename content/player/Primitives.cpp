@@ -261,6 +261,8 @@ std::shared_ptr<engine::Mesh> CoarseTwin(const engine::Mesh& mesh) {
     return SharedMesh(r.shape, r.a, r.b, r.c, around, along);
 }
 
+bool IsSolidPrimitive(const engine::Mesh& mesh) { return Recipes().count(&mesh) != 0; }
+
 engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color) {
     static std::map<std::tuple<std::string, float, float, float, float>, engine::MaterialPtr> cache;
     engine::MaterialPtr& m = cache[{name, color.r, color.g, color.b, color.a}];
@@ -375,6 +377,7 @@ struct Merged {
 struct SharedMerge {
     std::shared_ptr<engine::Mesh> mesh;
     std::shared_ptr<engine::Mesh> lowDetail;  // from the parts' coarse twins; null when it saves little
+    std::shared_ptr<engine::Mesh> outline;    // from the twins' own twins, for the fog; likewise
     std::vector<engine::Bounds> boneBounds;
 };
 
@@ -422,17 +425,31 @@ std::string KeyOf(const Merged& m) {
     return key;
 }
 
-SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name, bool coarse) {
+// `coarsening`: how many times each part is swapped for its coarse twin (0 keeps the parts).
+SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name, int coarsening) {
     MeshBuilder geometry;
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> boneShare;
     std::vector<engine::Bounds> bounds(static_cast<std::size_t>(boneCount));
     std::vector<bool> used(static_cast<std::size_t>(boneCount), false);
+    std::vector<PartSpan> spans;
+    spans.reserve(m.parts.size());
     for (const Placed& placed : m.parts) {
-        const std::shared_ptr<engine::Mesh> twin = coarse ? CoarseTwin(*placed.part->mesh) : nullptr;
+        std::shared_ptr<engine::Mesh> twin;
+        for (int step = 0; step < coarsening; ++step) {
+            std::shared_ptr<engine::Mesh> next = CoarseTwin(twin ? *twin : *placed.part->mesh);
+            if (!next) break;
+            twin = std::move(next);
+        }
         const engine::Mesh& src = twin ? *twin : *placed.part->mesh;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placed.local)));
         const auto first = static_cast<std::uint32_t>(geometry.vertices.size());
+        PartSpan span;
+        span.firstVertex = first;
+        span.vertexCount = static_cast<std::uint32_t>(src.vertices.size());
+        span.firstIndex = geometry.triangles.size();
+        span.bone = placed.bone;
+        span.convex = IsSolidPrimitive(src);
         engine::Bounds& b = bounds[static_cast<std::size_t>(placed.bone)];
         for (std::size_t i = 0; i < src.vertices.size(); ++i) {
             const glm::vec3 p = glm::vec3(placed.local * glm::vec4(src.vertices[i], 1.0f));
@@ -456,7 +473,13 @@ SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name,
             const std::uint32_t a = first + tris[i], bb = first + tris[i + 1], c = first + tris[i + 2];
             geometry.triangles.insert(geometry.triangles.end(), {a, flip ? c : bb, flip ? bb : c});
         }
+        span.indexCount = geometry.triangles.size() - span.firstIndex;
+        if (span.vertexCount > 0) {
+            span.Enclose(geometry.vertices);
+            spans.push_back(span);
+        }
     }
+    geometry.triangles = WithoutHidden(geometry.vertices, geometry.triangles, spans);
     SharedMerge out;
     out.mesh = std::make_shared<engine::Mesh>();
     out.mesh->name = name;
@@ -472,6 +495,61 @@ SharedMerge BuildMerged(const Merged& m, int boneCount, const std::string& name,
 }
 
 }  // namespace
+
+void PartSpan::Enclose(const std::vector<glm::vec3>& vertices) {
+    if (vertexCount == 0) return;
+    lo = hi = vertices[firstVertex];
+    for (std::uint32_t v = 1; v < vertexCount; ++v) {
+        lo = glm::min(lo, vertices[firstVertex + v]);
+        hi = glm::max(hi, vertices[firstVertex + v]);
+    }
+}
+
+std::vector<std::uint32_t> WithoutHidden(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& triangles,
+                                         const std::vector<PartSpan>& parts) {
+    std::vector<char> hidden(triangles.size() / 3, 0);
+    std::vector<glm::vec4> planes;
+    std::vector<char> inside;
+    for (const PartSpan& solid : parts) {
+        if (!solid.convex) continue;
+        // The solid's faces as outward planes (its centre is inside, whichever way they wind).
+        planes.clear();
+        glm::vec3 centre(0.0f);
+        for (std::uint32_t v = 0; v < solid.vertexCount; ++v) centre += vertices[solid.firstVertex + v];
+        centre /= static_cast<float>(std::max<std::uint32_t>(solid.vertexCount, 1));
+        for (std::size_t i = solid.firstIndex; i + 2 < solid.firstIndex + solid.indexCount; i += 3) {
+            const glm::vec3 &a = vertices[triangles[i]], &b = vertices[triangles[i + 1]], &c = vertices[triangles[i + 2]];
+            glm::vec3 n = glm::cross(b - a, c - a);
+            const float length = glm::length(n);
+            if (length < 1e-12f) continue;
+            n /= length;
+            if (glm::dot(n, centre - a) > 0.0f) n = -n;
+            planes.emplace_back(n, glm::dot(n, a));
+        }
+        // Strictly inside by a hair of the solid's size: a part on the surface still shows.
+        const glm::vec3 size = solid.hi - solid.lo;
+        const float margin = 1e-4f * std::max({size.x, size.y, size.z});
+        for (const PartSpan& part : parts) {
+            const bool apart = glm::any(glm::lessThan(part.hi, solid.lo)) || glm::any(glm::lessThan(solid.hi, part.lo));
+            if (&part == &solid || part.bone != solid.bone || apart) continue;
+            inside.assign(part.vertexCount, 0);
+            for (std::uint32_t v = 0; v < part.vertexCount; ++v) {
+                const glm::vec3& p = vertices[part.firstVertex + v];
+                inside[v] = std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& pl) { return glm::dot(glm::vec3(pl), p) - pl.w < -margin; });
+            }
+            for (std::size_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3) {
+                const auto in = [&](std::size_t k) { return inside[triangles[k] - part.firstVertex] != 0; };
+                if (in(i) && in(i + 1) && in(i + 2)) hidden[i / 3] = 1;
+            }
+        }
+    }
+    std::vector<std::uint32_t> kept;
+    kept.reserve(triangles.size());
+    for (std::size_t t = 0; t < hidden.size(); ++t) {
+        if (!hidden[t]) kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+    }
+    return kept;
+}
 
 void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>& live) {
     std::vector<Plain> parts;
@@ -520,12 +598,22 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const Merged& m = outputs[o];
         SharedMerge& merged = shared[KeyOf(m)];
-        if (!merged.mesh || !usable(merged.mesh) || !usable(merged.lowDetail)) {
-            merged = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged", false);
-            SharedMerge coarse = BuildMerged(m, static_cast<int>(bones.size()), root.name() + " merged, far", true);
-            if (coarse.mesh->triangleCount() * 5 < merged.mesh->triangleCount() * 4) merged.lowDetail = coarse.mesh;
+        if (!merged.mesh || !usable(merged.mesh) || !usable(merged.lowDetail) || !usable(merged.outline)) {
+            const int boneCount = static_cast<int>(bones.size());
+            merged = BuildMerged(m, boneCount, root.name() + " merged", 0);
+            // Each stand-in only where it saves a fifth of the triangles of the level before it.
+            const auto saves = [](const engine::Mesh& finer, const engine::Mesh& coarser) {
+                return coarser.triangleCount() * 5 < finer.triangleCount() * 4;
+            };
+            SharedMerge coarse = BuildMerged(m, boneCount, root.name() + " merged, far", 1);
+            if (saves(*merged.mesh, *coarse.mesh)) {
+                merged.lowDetail = coarse.mesh;
+                // In the fog a model is a flat patch of its colour a dozen pixels across at most.
+                SharedMerge outline = BuildMerged(m, boneCount, root.name() + " merged, in the fog", 2);
+                if (saves(*coarse.mesh, *outline.mesh)) merged.outline = outline.mesh;
+            }
         }
-        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail}) backend.KeepOnGpuOnly(mesh);
+        for (const std::shared_ptr<engine::Mesh>& mesh : {merged.mesh, merged.lowDetail, merged.outline}) backend.KeepOnGpuOnly(mesh);
         // The first output goes on the root, so it is the model's first renderer (the one colour
         // changes look for); the root must not draw a mesh of its own for that.
         engine::GameObject* holder = &root;
@@ -537,6 +625,7 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
         auto* renderer = holder->AddComponent<engine::MeshRenderer>();
         renderer->SetSharedMaterial(m.material ? m.material : SharedLitMaterial("MergedParts", glm::vec4(1.0f)));
         renderer->lowDetailMesh = merged.lowDetail;
+        renderer->outlineMesh = merged.outline;
         for (std::size_t b = 0; b < bones.size(); ++b) {
             engine::Renderer::Bone bone;
             bone.object = bones[b];

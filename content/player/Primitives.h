@@ -2,6 +2,8 @@
 // Meshes for models built from primitives, the helpers every such model needs (a flat lit or an
 // unlit material, a mesh part placed under a parent) and the kit a family of models builds with. Every mesh is centred on its origin with its long
 // axis along +Y, carries normals and uvs, and has clockwise front faces like the rest of the engine.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +38,9 @@ std::shared_ptr<engine::Mesh> SharedMesh(Shape shape, float a, float b = 0.0f, f
 // The same shape as a shared mesh with about two thirds of its segments, for models seen from
 // afar; null for boxes, meshes not made by SharedMesh, and shapes already as coarse as that.
 std::shared_ptr<engine::Mesh> CoarseTwin(const engine::Mesh& mesh);
+// Whether `mesh` is a shape made by SharedMesh: every one is closed and convex, a solid that hides
+// whatever lies inside it.
+bool IsSolidPrimitive(const engine::Mesh& mesh);
 engine::MaterialPtr SharedLitMaterial(const std::string& name, const glm::vec4& color);
 
 // The stylised lit shader with a main colour and a darker shadow colour derived from it.
@@ -90,6 +95,24 @@ private:
     DetailRule m_detail;
     Naming m_naming;
 };
+
+// Where one part lies in a mesh merged from parts, the pivot it rides, and whether it is a solid
+// primitive.
+struct PartSpan {
+    std::uint32_t firstVertex = 0, vertexCount = 0;
+    std::size_t firstIndex = 0, indexCount = 0;
+    int bone = 0;
+    bool convex = false;
+    glm::vec3 lo{0.0f}, hi{0.0f};  // the box its vertices fill
+
+    // Sets the box from the span's vertices in `vertices`.
+    void Enclose(const std::vector<glm::vec3>& vertices);
+};
+// The triangles of a merged mesh without those wholly inside a solid part riding the same pivot:
+// no eye outside the model ever sees them (a ray to them crosses that part's surface, or the
+// surface of whatever holds it in turn), yet the rasteriser would pay for each.
+std::vector<std::uint32_t> WithoutHidden(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& triangles,
+                                         const std::vector<PartSpan>& parts);
 
 // Merges a finished model's plain parts (objects holding only a mesh, no children) into one mesh
 // drawn once, so a model costs a draw or two instead of dozens. Each part follows its parent, which

@@ -77,6 +77,7 @@ void RegisterTrackTemplates() {
         AddMesh(root, {RoadTopMaterial(), RoadSideMaterial()});
         auto* road = root.AddComponent<RoadMesh>();
         road->m_precision = 1.0f;
+        road->m_tolerance = 0.002f;
         road->m_subdivisions = 3;
         road->m_subdivDiameter = 0.4f;
         road->m_height = 1.2f;

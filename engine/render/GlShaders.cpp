@@ -295,6 +295,7 @@ uniform vec4 _Offset;
 uniform vec4 _Tiling;
 uniform vec4 _PreOffset;
 uniform float _Exponent;
+uniform float u_SkyFloor;  // the view's bottom fraction solid ground covers: no sky under it
 out vec3 v_Color;
 // A sine-shaped wave of period 2 pi from two parabolas: the faint bands need no exact sine.
 float Wave(float x) {
@@ -302,6 +303,19 @@ float Wave(float x) {
     return 4.0 * t * (1.0 - abs(t));
 }
 float SignedRoot(float t) { return sign(t) * sqrt(abs(t)); }
+// The view height of a row's lower edge.
+float RowY(int row) {
+    float y = float(row) / float(kRows);
+    if (abs(_Tiling.y) > 1e-6) {
+        float s0 = SignedRoot(_Offset.y * 2.0 - 1.0);
+        float s1 = SignedRoot((_Tiling.y + _Offset.y) * 2.0 - 1.0);
+        float s = mix(s0, s1, y);
+        y = ((s * abs(s) + 1.0) * 0.5 - _Offset.y) / _Tiling.y;
+    }
+    if (row == 0) y = 0.0;
+    if (row == kRows) y = 1.0;
+    return y;
+}
 void main() {
     // Two triangles per cell; corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
     int cell = gl_VertexID / 6;
@@ -310,17 +324,15 @@ void main() {
     int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
     int column = cell - (cell / kColumns) * kColumns + dx;
     int row = cell / kColumns + dy;
+    // A row wholly under the ground folds to a point: nothing of it reaches a pixel.
+    if (RowY(cell / kColumns + 1) <= u_SkyFloor) {
+        v_Color = vec3(0.0);
+        gl_Position = vec4(-2.0, -2.0, 1.0, 1.0);
+        return;
+    }
     // Screen-space gradient: the camera script scrolls _Offset with yaw and pitch so the horizon
     // stays put in the world; _PreOffset scrolls the faint bands (a waterfall).
-    vec2 screen = vec2(float(column) / float(kColumns), float(row) / float(kRows));
-    if (abs(_Tiling.y) > 1e-6) {
-        float s0 = SignedRoot(_Offset.y * 2.0 - 1.0);
-        float s1 = SignedRoot((_Tiling.y + _Offset.y) * 2.0 - 1.0);
-        float s = mix(s0, s1, screen.y);
-        screen.y = ((s * abs(s) + 1.0) * 0.5 - _Offset.y) / _Tiling.y;
-    }
-    if (row == 0) screen.y = 0.0;
-    if (row == kRows) screen.y = 1.0;
+    vec2 screen = vec2(float(column) / float(kColumns), RowY(row));
     vec2 uv = screen * _Tiling.xy + _Offset.xy;
     float t = uv.y * 2.0 - 1.0;
     float e = max(_Exponent, 0.05);

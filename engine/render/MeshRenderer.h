@@ -36,6 +36,10 @@ public:
     // A coarser stand-in for the mesh (same place, paint and material) that batches of static
     // scenery draw where they lie far from the camera; null keeps the full mesh at every distance.
     std::shared_ptr<const Mesh> lowDetailMesh;
+    // A cheaper stand-in still, drawn where the whole renderer lies beyond the fog's end: there every
+    // pixel it covers is the fog's colour, so only its outline shows. Same sub-meshes and place; null
+    // lets the low-detail mesh serve there too.
+    std::shared_ptr<const Mesh> outlineMesh;
     bool castShadows = true;
 
     // A model merged from rigid parts draws once: each bone is an object of the model (a moving

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIOcclusion.h"
 
 namespace engine {
 
@@ -40,6 +42,22 @@ bool LayerVisible(const Camera& cam, int layer) {
 
 int TriangleCount(const Mesh& mesh, int subMesh) { return static_cast<int>(mesh.indexCount(subMesh) / 3); }
 
+// Whether every pixel a box can reach on the screen lies inside one of the rectangles. A box that
+// reaches behind the camera's eye plane has no bounded picture.
+bool HiddenUnder(const Bounds& b, const glm::mat4& viewProj, const glm::ivec4& viewport, const std::vector<ui::Rect>& rects, float spread) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        const glm::vec4 clip = viewProj * glm::vec4(corner, 1.0f);
+        if (!(clip.w > 1e-6f)) return false;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 px = glm::vec2(viewport.x, viewport.y) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    return std::any_of(rects.begin(), rects.end(), [&](const ui::Rect& r) { return ui::Hides(r, lo, hi, spread); });
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() : m_backend(std::make_unique<NullBackend>()) {}
@@ -54,7 +72,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     m_batcher.Clear();
 }
 
-CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
+CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats, const std::vector<ui::Rect>& hidden) {
     RenderStats local;
     RenderStats& st = stats ? *stats : local;
     CameraFrame f;
@@ -87,13 +105,35 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
     f.ambient = glm::vec3(RenderSettings::ambientLight);
     f.time = static_cast<float>(Time::time());
 
-    const Frustum frustum(f.projection * f.view);
+    const glm::mat4 viewProj = f.projection * f.view;
+    const Frustum frustum(viewProj);
+    // Only the screen's pixels are painted over by the UI.
+    const bool uiHides = !f.target && !hidden.empty();
+    const float spread = m_backend->sceneSpreadPixels();
     auto visible = [&](const Bounds& b, bool degenerate) {
-        if (!frustumCulling || degenerate || frustum.Intersects(b)) return true;
-        ++st.culled;
-        return false;
+        if (degenerate) return true;
+        if (frustumCulling && !frustum.Intersects(b)) {
+            ++st.culled;
+            return false;
+        }
+        if (uiHides && HiddenUnder(b, viewProj, f.viewport, hidden, spread)) {
+            ++st.hiddenByUi;
+            return false;
+        }
+        return true;
     };
     const auto beyondDetail = [&](const Bounds& b) { return lowDetailDistance > 0.0f && b.Distance(f.position) > lowDetailDistance; };
+    // Every vertex of a box wholly past the fog's end is fogged through: the surface shaders then
+    // give the fog's colour whatever the lighting, and only the outline is seen.
+    const auto inFog = [&](const Bounds& b) { return f.fog.enabled && b.Distance(f.position) > f.fog.end; };
+    // The finest mesh a box at its distance needs: the outline in the fog, the coarse stand-in far
+    // away, the mesh itself near.
+    const auto standIn = [&](const Bounds& b, std::shared_ptr<const Mesh> mesh, const std::shared_ptr<const Mesh>& low,
+                             const std::shared_ptr<const Mesh>& outline) {
+        if (outline && outline->vertexCount() > 0 && inFog(b)) return outline;
+        if (low && low->vertexCount() > 0 && beyondDetail(b)) return low;
+        return mesh;
+    };
     auto push = [&](DrawCommand cmd) {
         st.triangles += TriangleCount(*cmd.mesh, cmd.subMesh);
         (cmd.queue >= (kOpaqueQueue + kTransparentQueue) / 2 ? f.transparent : f.opaque).push_back(std::move(cmd));
@@ -141,7 +181,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         }
         const float dist = glm::length(wb.center - f.position);
         // A stand-in has the same sub-meshes, bones and paint, only fewer triangles.
-        if (r->lowDetailMesh && r->lowDetailMesh->vertexCount() > 0 && beyondDetail(wb)) mesh = r->lowDetailMesh;
+        mesh = standIn(wb, std::move(mesh), r->lowDetailMesh, r->outlineMesh);
         const bool flip = glm::determinant(glm::mat3(model)) < 0.0f;
         const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials.size()));
         for (int s = 0; s < subs; ++s) {
@@ -166,7 +206,7 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
         for (const auto& b : m_batcher.batches()) {
             if (!LayerVisible(cam, b.layer) || !visible(b.bounds, false)) continue;
             DrawCommand cmd;
-            cmd.mesh = b.lowDetailMesh && beyondDetail(b.bounds) ? b.lowDetailMesh : b.mesh;
+            cmd.mesh = standIn(b.bounds, b.mesh, b.lowDetailMesh, b.outlineMesh);
             cmd.material = b.material.get();
             cmd.block = b.block.empty() ? nullptr : &b.block;
             cmd.distance = glm::length(b.bounds.center - f.position);
@@ -230,7 +270,7 @@ void RenderSystem::Render() {
         // Merged scenery is never read again on the CPU: each batch goes to the GPU as soon as it
         // is made, culled or not, and its CPU copy is dropped, so it is held only once.
         m_batcher.Update(Renderer::all(), [this](StaticBatcher::Batch& b) {
-            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh}) m_backend->KeepOnGpuOnly(mesh);
+            for (const std::shared_ptr<Mesh>& mesh : {b.mesh, b.lowDetailMesh, b.outlineMesh}) m_backend->KeepOnGpuOnly(mesh);
         });
         m_stats.batchedRenderers = m_batcher.batchedRendererCount();
     } else if (!m_batcher.batches().empty()) {
@@ -248,9 +288,13 @@ void RenderSystem::Render() {
     });
     // The UI is known before the cameras draw, so the backend can skip the 3D it will cover.
     const std::vector<ui::UIDrawList>* overlay = m_overlaySource ? &m_overlaySource() : nullptr;
-    if (overlay) m_backend->PlanOverlay(*overlay);
+    m_hidden.clear();
+    if (overlay) {
+        m_backend->PlanOverlay(*overlay);
+        ui::OpaqueRectangles(*overlay, glm::vec2(Screen::width(), Screen::height()), m_hidden);
+    }
     for (Camera* c : cams) {
-        CameraFrame frame = BuildFrame(*c, &m_stats);
+        CameraFrame frame = BuildFrame(*c, &m_stats, m_hidden);
         m_backend->DrawCamera(frame);
         ++m_stats.cameras;
     }

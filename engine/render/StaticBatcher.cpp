@@ -82,6 +82,7 @@ std::uint64_t StaticBatcher::Signature(const std::vector<Renderer*>& renderers) 
         h = Mix(h, reinterpret_cast<std::uintptr_t>(mesh.get()));
         h = Mix(h, mesh->version());
         h = Mix(h, reinterpret_cast<std::uintptr_t>(r->lowDetailMesh.get()));
+        h = Mix(h, reinterpret_cast<std::uintptr_t>(r->outlineMesh.get()));
         h = Mix(h, static_cast<std::uint64_t>(r->gameObject()->layer()));
         for (auto& m : r->sharedMaterials) h = Mix(h, reinterpret_cast<std::uintptr_t>(m.get()));
         h = Mix(h, HashBlock(r->propertyBlock()));
@@ -109,7 +110,8 @@ namespace {
 // One source renderer's sub-mesh in a batch, with its placement.
 struct Source {
     const Mesh* full;
-    const Mesh* low;  // its coarse stand-in, where it has one with this sub-mesh
+    const Mesh* low;      // its coarse stand-in, where it has one with this sub-mesh
+    const Mesh* outline;  // its outline stand-in, likewise
     int subMesh;
     glm::mat4 placement;
     float hue, sat;
@@ -142,13 +144,22 @@ void AppendPlaced(Mesh& dst, std::vector<std::uint32_t>& idx, const Mesh& src, i
     }
 }
 
-// The merged mesh of `sources` (their stand-ins where `lowDetail` asks and they have one), its
-// arrays sized exactly: a level's batches are the largest meshes the game makes.
-std::shared_ptr<Mesh> Merge(const std::vector<Source>& sources, bool lowDetail, const char* name) {
+enum class Detail { Full, Low, Outline };
+
+// The mesh a source gives at `detail`: the nearest finer one where it has no stand-in for it.
+const Mesh& At(const Source& src, Detail detail) {
+    if (detail == Detail::Outline && src.outline) return *src.outline;
+    if (detail != Detail::Full && src.low) return *src.low;
+    return *src.full;
+}
+
+// The merged mesh of `sources` at `detail`, its arrays sized exactly: a level's batches are the
+// largest meshes the game makes.
+std::shared_ptr<Mesh> Merge(const std::vector<Source>& sources, Detail detail, const char* name) {
     std::size_t vertexCount = 0, indexCount = 0;
     bool anyUv = false, anyColor = false;
     for (const Source& src : sources) {
-        const Mesh& m = lowDetail && src.low ? *src.low : *src.full;
+        const Mesh& m = At(src, detail);
         vertexCount += m.vertices.size();
         indexCount += m.GetTriangles(src.subMesh).size() / 3 * 3;
         anyUv = anyUv || !m.uv.empty();
@@ -164,7 +175,7 @@ std::shared_ptr<Mesh> Merge(const std::vector<Source>& sources, bool lowDetail, 
     std::vector<std::uint32_t> indices;
     indices.reserve(indexCount);
     for (const Source& src : sources) {
-        AppendPlaced(*mesh, indices, lowDetail && src.low ? *src.low : *src.full, src.subMesh, src.placement, src.hue, src.sat, anyUv,
+        AppendPlaced(*mesh, indices, At(src, detail), src.subMesh, src.placement, src.hue, src.sat, anyUv,
                      anyColor);
     }
     mesh->SetTriangles(std::move(indices));
@@ -185,6 +196,7 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers, const Batch
         std::vector<Source> sources;
         std::size_t vertexCount = 0;
         bool anyLowDetail = false;
+        bool anyOutline = false;
     };
     std::vector<Group> groups;
     std::map<Key, std::size_t> open;  // key -> group still taking vertices
@@ -192,6 +204,7 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers, const Batch
         if (!Eligible(*r)) continue;
         auto mesh = r->renderMesh();
         const Mesh* low = r->lowDetailMesh.get();
+        const Mesh* outline = r->outlineMesh.get();
         const glm::mat4& m = r->transform()->localToWorldMatrix();
         const PropertySet& block = r->propertyBlock();
         const float hue = block.FindFloat(kHue).value_or(0.0f);
@@ -223,9 +236,11 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers, const Batch
             Group& g = groups[it->second];
             // A stand-in only serves where it has the sub-mesh.
             const Mesh* coarse = low && s < low->subMeshCount() ? low : nullptr;
-            g.sources.push_back({mesh.get(), coarse, s, m, hue, sat});
+            const Mesh* shape = outline && s < outline->subMeshCount() ? outline : nullptr;
+            g.sources.push_back({mesh.get(), coarse, shape, s, m, hue, sat});
             g.vertexCount += n;
             g.anyLowDetail = g.anyLowDetail || coarse;
+            g.anyOutline = g.anyOutline || shape;
             ++g.batch.sourceCount;
             merged = true;
         }
@@ -234,9 +249,10 @@ void StaticBatcher::Rebuild(const std::vector<Renderer*>& renderers, const Batch
     m_batches.reserve(groups.size());
     for (Group& g : groups) {
         Batch& b = m_batches.emplace_back(std::move(g.batch));
-        b.mesh = Merge(g.sources, false, "StaticBatch");
+        b.mesh = Merge(g.sources, Detail::Full, "StaticBatch");
         b.bounds = b.mesh->bounds();
-        if (g.anyLowDetail) b.lowDetailMesh = Merge(g.sources, true, "StaticBatchLowDetail");
+        if (g.anyLowDetail) b.lowDetailMesh = Merge(g.sources, Detail::Low, "StaticBatchLowDetail");
+        if (g.anyOutline) b.outlineMesh = Merge(g.sources, Detail::Outline, "StaticBatchOutline");
         if (built) built(b);
     }
 }

@@ -4,7 +4,7 @@
 // a level's scenery costs a handful of draw calls. Hue shift and saturation of each source
 // renderer travel in the merged mesh's uv2, so colour variations do not split batches. Cells keep
 // batches small enough to be culled, and let a cell far from the camera draw the coarse stand-ins of
-// its renderers instead (see Renderer::lowDetailMesh). The merge is redone whenever a static renderer changes (moves,
+// its renderers instead (see Renderer::lowDetailMesh), and a cell wholly in the fog their outlines. The merge is redone whenever a static renderer changes (moves,
 // is enabled or disabled, changes mesh, material or overrides).
 #include <cstdint>
 #include <functional>
@@ -26,6 +26,9 @@ public:
         // The same renderers from their coarse stand-ins (full meshes where they have none); null
         // when none of them has one.
         std::shared_ptr<Mesh> lowDetailMesh;
+        // The same from their outline stand-ins (the coarse or full meshes where they have none),
+        // for a batch wholly beyond the fog's end; null when none of them has one.
+        std::shared_ptr<Mesh> outlineMesh;
         MaterialPtr material;
         PropertySet block;  // the shared overrides of the merged renderers
         Bounds bounds;

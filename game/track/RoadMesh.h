@@ -33,6 +33,9 @@ public:
 
     // Authored fields (the road template sets them).
     float m_precision = 1;            // spline distance between two rings
+    // Rings that lie within this distance of the straight line between the rings kept on either
+    // side (straight, evenly wide stretches) are left out; 0 keeps every ring.
+    float m_tolerance = 0;
     std::int32_t m_subdivisions = 0;  // segments per rounded edge; 0 = square edges
     float m_subdivDiameter = 0;       // diameter of the rounded edges; 0 = square edges
     float m_width = 2;                // nominal width of the flat top
@@ -74,6 +77,10 @@ public:
     const std::vector<glm::vec2>& extraShape() const { return m_extraShape; }
 
 private:
+    // Moves the rings kept under m_tolerance to the front of `vertices` and `uvs` (rings of
+    // `ringSize` points at the distances `ringDist`); returns how many are kept.
+    int DropStraightRings(std::vector<glm::vec3>& vertices, std::vector<glm::vec2>& uvs, const std::vector<float>& ringDist,
+                          int ringSize) const;
     // A negative subdivision count is treated as square edges rather than a negative array size.
     bool Rounded() const { return m_subdivisions > 0 && m_subdivDiameter != 0; }
 

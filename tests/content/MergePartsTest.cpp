@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -57,7 +58,10 @@ protected:
         cam->transform()->SetPosition({0, 2, -12});
         camera = cam->AddComponent<Camera>();
     }
-    void TearDown() override { Screen::Reset(); }
+    void TearDown() override {
+        Screen::Reset();
+        RenderSettings::Reset();
+    }
     // The merged model's draw in this camera's list, or null when culled.
     const DrawCommand* MergedDraw(const CameraFrame& f, const Model& m) const {
         const auto mesh = m.root->GetComponent<MeshFilter>()->sharedMesh;
@@ -136,29 +140,63 @@ TEST_F(MergePartsTest, BonesMoveHideAndBoxTheirParts) {
     EXPECT_NE(MergedDraw(RenderSystem::Get().BuildFrame(*camera), m), nullptr);
 }
 
-TEST_F(MergePartsTest, FarModelsDrawACoarseMeshWithTheSameBonesAndPaint) {
+TEST_F(MergePartsTest, TrianglesWhollyInsideASolidPartOfTheSameBoneAreLeftOut) {
+    // A body with a core wholly inside it and a bump half out of it, both riding the body, and a
+    // loose ball on a pivot of its own in the same place as the core: the pivot may move it out.
+    GameObject* root = GameObject::Create("Hidden");
+    const MaterialPtr skin = P::LitMaterial("Skin", {0.8f, 0.5f, 0.3f, 1.0f});
+    const MaterialPtr flat = P::SharedLitMaterial("Inner", {0.2f, 0.2f, 0.2f, 1.0f});
+    GameObject* torso = GameObject::Create("Torso", root->transform());
+    const auto body = P::SharedMesh(P::Shape::Sphere, 1.0f), ball = P::SharedMesh(P::Shape::Sphere, 0.3f);
+    P::AddPart(torso->transform(), "Body", body, skin, {0, 1, 0});
+    P::AddPart(torso->transform(), "Core", ball, flat, {0, 1, 0});
+    P::AddPart(torso->transform(), "Bump", ball, flat, {0, 1, 0.95f});
+    GameObject* pivot = GameObject::Create("Pivot", root->transform());
+    pivot->transform()->SetLocalPosition({0, 1, 0});
+    P::AddPart(pivot->transform(), "Loose", ball, flat, glm::vec3(0.0f));
+    P::MergeParts(*root, {skin});
+    const auto merged = root->GetComponent<MeshFilter>()->sharedMesh;
+    ASSERT_NE(merged, nullptr);
+    const std::size_t kept = merged->triangleCount(), whole = body->triangleCount() + ball->triangleCount();
+    EXPECT_GT(kept, whole) << "the bump keeps what shows";
+    EXPECT_LT(kept, whole + ball->triangleCount()) << "the core and the bump's inner half are gone";
+}
+
+TEST_F(MergePartsTest, FarModelsDrawCoarserMeshesWithTheSameBonesAndPaint) {
     const Model m = Build(glm::vec3(0.0f));
     auto* renderer = m.root->GetComponent<MeshRenderer>();
     const auto full = m.root->GetComponent<MeshFilter>()->sharedMesh;
     ASSERT_NE(renderer->lowDetailMesh, nullptr);
+    ASSERT_NE(renderer->outlineMesh, nullptr);
     const Mesh& low = *renderer->lowDetailMesh;
+    const Mesh& outline = *renderer->outlineMesh;
     EXPECT_LT(low.triangleCount(), full->triangleCount() * 4 / 5);
-    ASSERT_EQ(low.boneShare.size(), low.vertices.size());
-    ASSERT_EQ(low.colors.size(), low.vertices.size());
-    for (std::size_t i = 0; i < low.vertices.size(); ++i) {
-        // The skin rides the torso in its material's colour, the eyes the head in their own.
-        const bool skin = low.boneShare[i].y > 0.5f;
-        EXPECT_EQ(low.boneShare[i].x, skin ? 0.0f : 1.0f);
-        EXPECT_NEAR(low.colors[i].r, skin ? 1.0f : 0.1f, 1e-6f);
+    EXPECT_LT(outline.triangleCount(), low.triangleCount() * 4 / 5);
+    for (const Mesh* standIn : {&low, &outline}) {
+        ASSERT_EQ(standIn->boneShare.size(), standIn->vertices.size());
+        ASSERT_EQ(standIn->colors.size(), standIn->vertices.size());
+        for (std::size_t i = 0; i < standIn->vertices.size(); ++i) {
+            // The skin rides the torso in its material's colour, the eyes the head in their own.
+            const bool skin = standIn->boneShare[i].y > 0.5f;
+            EXPECT_EQ(standIn->boneShare[i].x, skin ? 0.0f : 1.0f);
+            EXPECT_NEAR(standIn->colors[i].r, skin ? 1.0f : 0.1f, 1e-6f);
+        }
     }
 
     const float reach = RenderSystem::Get().lowDetailDistance;
-    for (const float z : {0.0f, reach + 20.0f, 0.0f}) {
-        m.root->transform()->SetPosition({0, 0, z});
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = reach + 30.0f;
+    RenderSettings::fogEndDistance = reach + 60.0f;
+    struct Case {
+        float z;
+        const Mesh* drawn;
+    };
+    for (const Case& c : {Case{0.0f, full.get()}, Case{reach + 20.0f, &low}, Case{reach + 80.0f, &outline}, Case{0.0f, full.get()}}) {
+        m.root->transform()->SetPosition({0, 0, c.z});
         const CameraFrame f = RenderSystem::Get().BuildFrame(*camera);
-        const auto drawn = std::find_if(f.opaque.begin(), f.opaque.end(), [&](const DrawCommand& c) { return c.boneCount == 2; });
+        const auto drawn = std::find_if(f.opaque.begin(), f.opaque.end(), [&](const DrawCommand& d) { return d.boneCount == 2; });
         ASSERT_NE(drawn, f.opaque.end());
-        EXPECT_EQ(drawn->mesh.get(), z > 0 ? &low : full.get()) << "model at z " << z;
+        EXPECT_EQ(drawn->mesh.get(), c.drawn) << "model at z " << c.z;
     }
 }
 

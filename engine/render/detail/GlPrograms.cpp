@@ -103,6 +103,7 @@ bool Programs::Build(Kind k, const char* vs, const char* fs, const std::string& 
     l.tiling = u("_Tiling");
     l.preOffset = u("_PreOffset");
     l.exponent = u("_Exponent");
+    l.skyFloor = u("u_SkyFloor");
     l.screenSize = u("u_ScreenSize");
     l.texture = u("u_Texture");
     l.coverage = u("u_Coverage");

@@ -28,7 +28,7 @@ struct Locations {
     GLint mainColor = -1, depthColor = -1, objectDepthColor = -1, shoreDistance = -1, depthTexture = -1, hasDepth = -1;
     GLint nearFar = -1, ortho = -1;
     GLint cameraRight = -1, cameraUp = -1, softness = -1;
-    GLint skyColor = -1, horizonColor = -1, groundColor = -1, offset = -1, tiling = -1, preOffset = -1, exponent = -1;
+    GLint skyColor = -1, horizonColor = -1, groundColor = -1, offset = -1, tiling = -1, preOffset = -1, exponent = -1, skyFloor = -1;
     GLint screenSize = -1, texture = -1, coverage = -1;
     GLint bones = -1, boneCount = -1;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/GroundCover.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine::gl {
@@ -150,13 +151,18 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
     }
 
     m_solid.assign(f.transparent.size(), false);
+    float skyFloor = 0.0f;
     for (std::size_t i = 0; i < f.transparent.size(); ++i) {
-        if (!SolidGround(f.transparent[i])) continue;
+        const engine::DrawCommand& c = f.transparent[i];
+        if (!SolidGround(c)) continue;
         m_solid[i] = true;
-        DrawCommand(f.transparent[i]);
+        DrawCommand(c);
+        if (f.skybox && FillsItsBox(*c.mesh)) skyFloor = std::max(skyFloor, CoveredViewBottom(m_viewProj, c.model, c.mesh->bounds()));
     }
-    // The sky goes after everything solid so it only shades pixels nothing covered.
-    if (f.skybox) DrawSky(*f.skybox);
+    // The sky goes after everything solid so it only shades pixels nothing covered; under the
+    // ground's horizon it is not drawn at all, since even a pass that fails every depth test costs
+    // a full-screen sweep. Two pixels spare the ground's rasterised edge.
+    if (f.skybox) DrawSky(*f.skybox, std::max(0.0f, skyFloor - 2.0f / static_cast<float>(std::max(vp.w, 1))));
 
     if (std::find(m_solid.begin(), m_solid.end(), false) != m_solid.end()) {
         glEnable(GL_BLEND);
@@ -307,7 +313,7 @@ void ScenePass::DrawCommand(const engine::DrawCommand& c) {
     ++m_draws;
 }
 
-void ScenePass::DrawSky(const Material& m) {
+void ScenePass::DrawSky(const Material& m, float floor) {
     if (!m_programs.Ensure(Kind::Sky)) return;
     Program& p = Use(Kind::Sky);
     const Locations& l = p.loc;
@@ -319,6 +325,7 @@ void ScenePass::DrawSky(const Material& m) {
     Set(l.tiling, props.FindVector("_Tiling").value_or(glm::vec4(1, 1, 0, 0)));
     Set(l.preOffset, props.FindVector("_PreOffset").value_or(glm::vec4(0.0f)));
     Set(l.exponent, props.FindFloat("_Exponent").value_or(0.7f));
+    Set(l.skyFloor, floor);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -29,7 +29,8 @@ public:
 private:
     Program& Use(Kind k);
     void DrawCommand(const engine::DrawCommand& c);
-    void DrawSky(const Material& m);
+    // `floor`: the view's bottom fraction solid ground covers, where the sky need not go.
+    void DrawSky(const Material& m, float floor);
 
     Programs& m_programs;
     ResourceCache& m_cache;

@@ -5,6 +5,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -138,6 +139,47 @@ TEST_F(DrawListTest, FarRenderersAndBatchesDrawTheirCoarseStandIns) {
     EXPECT_EQ(batcher.rebuildCount(), 1) << "moving the camera never remerges";
 }
 
+TEST_F(DrawListTest, BoxesWhollyBeyondTheFogsEndDrawTheirOutlines) {
+    auto mat = MakeMaterial({1, 0, 0, 1});
+    // Full: a cube (12 triangles), coarse: a quad (2), outline: one triangle. The static renderer
+    // draws in a batch, the moving one on its own; the boxes span z 4.5 to 5.5.
+    auto triangle = std::make_shared<Mesh>();
+    triangle->vertices = {{-0.5f, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    triangle->SetTriangles({0, 1, 2});
+    triangle->RecalculateBounds();
+    for (const char* name : {"still", "mover"}) {
+        GameObject* go = std::string(name) == "still" ? AddStatic(name, MakeCube(), mat, {0, 0, 5}) : AddMesh(name, MakeCube(), mat, {0, 0, 5});
+        auto* r = go->GetComponent<MeshRenderer>();
+        r->lowDetailMesh = MakeQuad();
+        r->outlineMesh = triangle;
+    }
+    camera->farClipPlane = 5000;
+    RenderSystem::Get().lowDetailDistance = 10;
+    RenderSettings::fogStartDistance = 20;
+    RenderSettings::fogEndDistance = 30;
+    struct Case {
+        const char* name;
+        bool fog;
+        float cameraZ;
+        int trianglesEach;
+    };
+    const Case cases[] = {
+        {"near", true, 0, 12},
+        {"coarse, not yet fogged", true, -20, 2},
+        {"nearest corner just inside the fog's end", true, 4.5f - 29.5f, 2},
+        {"wholly beyond the fog's end", true, 4.5f - 30.5f, 1},
+        {"as far without fog", false, -100, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings::fog = c.fog;
+        camera->transform()->SetPosition({0, 0, c.cameraZ});
+        const RenderStats& s = Step();
+        EXPECT_EQ(s.staticBatches, 1);
+        EXPECT_EQ(s.triangles, 2 * c.trianglesEach);
+    }
+}
+
 TEST_F(DrawListTest, TransparentAndMovingRenderersAreNotBatched) {
     auto cube = MakeCube();
     AddStatic("glass", cube, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 5});
@@ -224,4 +266,57 @@ TEST_F(DrawListTest, RenderTextureCamerasDrawFirstAndAllCamerasCount) {
     EXPECT_EQ(s.cameras, 2);
     EXPECT_EQ(s.drawCalls, 2);
     EXPECT_EQ(RenderTexture::Find("preview"), preview->targetTexture);
+}
+
+namespace {
+// Counts like the null backend; its picture reaches `spread` pixels past its triangles.
+class SpreadingBackend : public NullBackend {
+public:
+    explicit SpreadingBackend(float spread) : m_spread(spread) {}
+    float sceneSpreadPixels() const override { return m_spread; }
+
+private:
+    float m_spread;
+};
+}  // namespace
+
+// A draw is left out only when the UI paints over every pixel it could reach on the screen.
+TEST_F(DrawListTest, DrawsWhollyUnderOpaqueUiAreLeftOut) {
+    // The cube's picture spans about x 241..299, y 451..509 of the 540x960 screen.
+    AddMesh("cube", MakeCube(), MakeMaterial({1, 1, 1, 1}), {0, 0, 5});
+    struct Case {
+        const char* name;
+        glm::vec2 lo, hi;  // the UI rectangle, screen pixels
+        bool opaque = true;
+        glm::vec2 screen{540, 960};  // the size its canvas was laid out for
+        float spread = 0;
+        bool toTexture = false;
+        bool hidden = false;
+    };
+    const Case cases[] = {
+        {"under a window", {170, 380}, {370, 580}, true, {540, 960}, 0, false, true},
+        {"straddling the window's edge", {280, 0}, {540, 960}},
+        {"under a see-through window", {170, 380}, {370, 580}, false},
+        {"under a canvas laid out for another screen", {170, 380}, {370, 580}, true, {1080, 1920}},
+        {"blurred less far than the window reaches", {170, 380}, {370, 580}, true, {540, 960}, 20, false, true},
+        {"blurred past the window's edge", {170, 380}, {370, 580}, true, {540, 960}, 80},
+        {"drawn into an image", {170, 380}, {370, 580}, true, {540, 960}, 0, true},
+    };
+    std::vector<ui::UIDrawList> overlay(1);
+    RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return overlay; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::UIDrawList& l = overlay[0];
+        l.Clear();
+        l.screenSize = c.screen;
+        l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, c.opaque);
+        const glm::vec4 colour(0.3f, 0.2f, 0.9f, c.opaque ? 1.0f : 0.9f);
+        l.AddQuad({c.lo, {}, colour}, {{c.lo.x, c.hi.y}, {}, colour}, {c.hi, {}, colour}, {{c.hi.x, c.lo.y}, {}, colour});
+        RenderSystem::Get().SetBackend(std::make_unique<SpreadingBackend>(c.spread));
+        camera->targetTexture = c.toTexture ? RenderTexture::Create(540, 960, "image") : nullptr;
+        const RenderStats& s = Step();
+        EXPECT_EQ(s.hiddenByUi, c.hidden ? 1 : 0);
+        EXPECT_EQ(s.drawCalls, c.hidden ? 0 : 1);
+    }
+    RenderSystem::Get().SetOverlaySource(nullptr);
 }

@@ -475,6 +475,41 @@ TEST_F(GlRenderTest, GroundPlanesCoverTheSkyOnlyWhereTheyAreSolid) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+TEST_F(GlRenderTest, TheSkyStillFillsEveryPixelAboveASolidGroundsHorizon) {
+    // The sky is not drawn under the ground's horizon; a frame must still leave nothing of the
+    // last one above it, up to the ground's very edge.
+    UseFlatSky({0, 0, 1, 1});
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform()->SetPosition({0, 5, -10});
+    camera->transform()->SetEulerAngles({20, 0, 0});
+    GameObject* wall = AddMesh("wall", MakeQuad(200.0f), MakeMaterial({1, 0, 0, 1}, Shaders::Unlit), {0, 0, 5});
+    wall->transform()->SetEulerAngles({20, 0, 0});
+    ASSERT_GT(Centre(Frame()).r, 200) << "the wall fills the screen";
+    Object::DestroyImmediate(wall);
+    // A flat filled square facing up, its far edge well inside the view.
+    auto square = std::make_shared<Mesh>();
+    square->vertices = {{-30, 0, -20}, {-30, 0, 40}, {30, 0, 40}, {30, 0, -20}};
+    square->SetTriangles({0, 1, 2, 0, 2, 3});
+    square->RecalculateNormals();
+    square->RecalculateBounds();
+    auto solid = std::make_shared<Material>(Shaders::FogPlane);
+    solid->SetColor("_Color", {0, 1, 0, 1});
+    AddMesh("ground", square, solid);
+    const Image img = Frame();
+    int ground = 0, sky = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const glm::u8vec4 px = img.At(x, y);
+            ASSERT_LT(px.r, 8) << "left over at " << x << "," << y;
+            ground += px.g > 200 ? 1 : 0;
+            sky += px.b > 235 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ground, img.width * img.height / 2);
+    EXPECT_GT(sky, img.width * 4) << "a band of sky over the ground";
+    EXPECT_EQ(gl->glErrors(), 0);
+}
+
 TEST_F(GlRenderTest, WaterTakesTheObjectDepthColourOnlyOverShallowGroundWithADepthTexture) {
     // Looking down at water over a shallow shelf (left) and a deep bed (right).
     camera->transform()->SetPosition({0, 10, 0});

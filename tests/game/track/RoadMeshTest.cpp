@@ -226,6 +226,39 @@ TEST_F(RoadMeshTest, DrawDistanceIsCutAtTheTracksEnd) {
     }
 }
 
+TEST_F(RoadMeshTest, StraightStretchesKeepOnlyTheRingsTheirShapeNeeds) {
+    // Ten straight units, then a bend: under a tolerance the straight part needs its two end
+    // rings, the bend keeps nearly all of its own, and no point of the full road strays.
+    spline->Reset(10, 0);
+    const glm::vec3 end = spline->points.back();
+    spline->AddCurveAtEnd(end + glm::vec3(0, 0, 5), end + glm::vec3(5, 0, 10), end + glm::vec3(10, 0, 10), 0, {}, {}, {},
+                          BezierControlPointMode::Aligned);
+    RoadMesh* road = MakeRoad();
+    const Mesh full = Build(road);
+    const float tolerance = 0.002f;
+    road->m_tolerance = tolerance;
+    const Mesh& lean = Build(road);
+    const auto ringsOf = [](const Mesh& m) { return (m.vertices.size() - 8) / 8; };
+    const std::size_t fullRings = ringsOf(full), leanRings = ringsOf(lean);
+    ASSERT_GT(fullRings, 20u);
+    EXPECT_LE(leanRings, fullRings - 9) << "the straight part's inner rings go";
+    EXPECT_GE(leanRings, fullRings - 12) << "the bend keeps its rings";
+    EXPECT_EQ(lean.GetTriangles(0).size(), (leanRings - 1) * 6);
+    // Each ring of the full road lies on the lean one: between the two kept rings around it (by
+    // distance along the road), where the blend of the two puts it.
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < fullRings; ++i) {
+        const float d = full.uv[i * 8].y;
+        while (k + 2 < leanRings && lean.uv[(k + 1) * 8].y < d) ++k;
+        const float d0 = lean.uv[k * 8].y, d1 = lean.uv[(k + 1) * 8].y;
+        const float t = d1 > d0 ? std::clamp((d - d0) / (d1 - d0), 0.0f, 1.0f) : 0.0f;
+        for (std::size_t v = 0; v < 8; ++v) {
+            const glm::vec3 p = glm::mix(lean.vertices[k * 8 + v], lean.vertices[(k + 1) * 8 + v], t);
+            ASSERT_LE(glm::distance(p, full.vertices[i * 8 + v]), tolerance * 1.01f) << "ring " << i << " point " << v;
+        }
+    }
+}
+
 // Appends a curve to the spline from its LateUpdate, once.
 class LateAppender : public engine::Component {
 public:
