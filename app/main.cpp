@@ -2,6 +2,7 @@
 // 1/60 s a frame (and renders offscreen only for --screenshot).
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -84,18 +85,21 @@ double Percentile(std::vector<double> v, double q) {
 // Frames of one kind (in the menu, in a run): swap-to-swap times and what each frame drew.
 struct FrameSeries {
     std::vector<double> ms;
-    std::vector<double> drawCalls, uiDrawCalls, triangles;
+    std::vector<double> drawCalls, uiDrawCalls, triangles, hiddenByUi;
+    std::vector<double> cpuMs;  // the process's CPU time, every thread (the driver's too), per frame
 
     nlohmann::ordered_json Json() const {
         nlohmann::ordered_json j;
         j["frames"] = ms.size();
         j["msMedian"] = Median(ms);
         j["msP99"] = Percentile(ms, 0.99);
+        j["cpuMsMedian"] = Median(cpuMs);
         j["fps"] = ms.empty() || Median(ms) <= 0 ? 0.0 : 1000.0 / Median(ms);
         j["drawCallsMedian"] = Median(drawCalls);
         j["drawCallsMax"] = drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end());
         j["uiDrawCallsMedian"] = Median(uiDrawCalls);
         j["trianglesMedian"] = Median(triangles);
+        j["drawsHiddenByUiMedian"] = Median(hiddenByUi);
         return j;
     }
 };
@@ -115,6 +119,14 @@ long ProcStatusKb(const char* key) {
 // (QUILLO_LAUNCH_NS) so the start-up figure includes loading the program.
 long long WallNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Milliseconds of CPU the whole process has used so far, all its threads together. A frame's share
+// is steadier than its wall time where other work shares the machine.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 bool IsUnder(const engine::Transform* t, const engine::Transform* ancestor) {
@@ -438,6 +450,7 @@ int main(int argc, char** argv) {
     const bool measuring = !opt.statsFile.empty();
     engine::FrameProfile::SetEnabled(measuring && !useRenderer);
     auto lastSwap = std::chrono::steady_clock::now();
+    double lastCpuMs = ProcessCpuMs();
     int tourLevel = -1, tourShown = 0;
     int shopStep = opt.shopTab ? 0 : 2;
     bool popupOpened = false;
@@ -470,6 +483,9 @@ int main(int argc, char** argv) {
             if (measures.firstInteractiveMs < 0 && MenuInteractive()) measures.firstInteractiveMs = sinceLaunch;
             // The frame loop presents once per frame, so loop-to-loop is swap-to-swap.
             const double swapMs = std::chrono::duration<double, std::milli>(t1 - lastSwap).count();
+            const double cpuNow = ProcessCpuMs();
+            const double cpuMs = cpuNow - lastCpuMs;
+            lastCpuMs = cpuNow;
             const Quillo::GameManager* gm = Quillo::GameManager::Instance();
             FrameSeries* series = nullptr;
             if (gm && gm->currentLevel() && !gm->inLoading() && frames > 1) {
@@ -480,9 +496,11 @@ int main(int argc, char** argv) {
             if (series && useRenderer) {
                 const engine::RenderStats& rs = engine::RenderSystem::Get().stats();
                 series->ms.push_back(swapMs);
+                series->cpuMs.push_back(cpuMs);
                 series->drawCalls.push_back(rs.drawCalls);
                 series->uiDrawCalls.push_back(rs.overlayDrawCalls);
                 series->triangles.push_back(rs.triangles);
+                series->hiddenByUi.push_back(rs.hiddenByUi);
             }
             if (!useRenderer) {
                 const auto t = engine::FrameProfile::TakeFrame();

@@ -98,6 +98,9 @@ int GlBackend::cachedMeshCount() const { return m_impl->cache.meshCount(); }
 int GlBackend::renderTextureDepthCount() const { return m_impl->cache.targetDepthCount(); }
 void GlBackend::SetRenderScale(float scale) { m_impl->renderScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
 float GlBackend::renderScale() const { return m_impl->renderScale; }
+// A smaller pass is stretched by 1/scale and filtered over one more of its pixels on each side
+// (viewport rounding included).
+float GlBackend::sceneSpreadPixels() const { return m_impl->renderScale < 0.999f ? 2.0f / m_impl->renderScale + 1.0f : 0.0f; }
 
 void GlBackend::BeginFrame(int screenWidth, int screenHeight) {
     Impl& d = *m_impl;

@@ -44,6 +44,7 @@ public:
     // linear blit; the UI stays at full resolution. Render textures keep their own size.
     void SetRenderScale(float scale);
     float renderScale() const;
+    float sceneSpreadPixels() const override;
 
 private:
     struct Impl;

@@ -22,6 +22,9 @@ public:
     // The UI this frame will draw over the screen, given before its cameras: a backend may leave
     // out the 3D that the UI's opaque parts hide. The lists stay alive until DrawOverlay.
     virtual void PlanOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
+    // How far, in screen pixels, a camera's picture may reach past the pixels its triangles cover
+    // (a 3D pass drawn smaller is filtered up to the screen): the margin kept around what the UI hides.
+    virtual float sceneSpreadPixels() const { return 0.0f; }
     // UI canvases over everything, in the order given.
     virtual void DrawOverlay(const std::vector<ui::UIDrawList>& /*lists*/) {}
     virtual void EndFrame() {}

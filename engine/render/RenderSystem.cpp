@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIOcclusion.h"
 
 namespace engine {
 
@@ -40,6 +42,22 @@ bool LayerVisible(const Camera& cam, int layer) {
 
 int TriangleCount(const Mesh& mesh, int subMesh) { return static_cast<int>(mesh.indexCount(subMesh) / 3); }
 
+// Whether every pixel a box can reach on the screen lies inside one of the rectangles. A box that
+// reaches behind the camera's eye plane has no bounded picture.
+bool HiddenUnder(const Bounds& b, const glm::mat4& viewProj, const glm::ivec4& viewport, const std::vector<ui::Rect>& rects, float spread) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        const glm::vec4 clip = viewProj * glm::vec4(corner, 1.0f);
+        if (!(clip.w > 1e-6f)) return false;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 px = glm::vec2(viewport.x, viewport.y) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    return std::any_of(rects.begin(), rects.end(), [&](const ui::Rect& r) { return ui::Hides(r, lo, hi, spread); });
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() : m_backend(std::make_unique<NullBackend>()) {}
@@ -54,7 +72,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     m_batcher.Clear();
 }
 
-CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
+CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats, const std::vector<ui::Rect>& hidden) {
     RenderStats local;
     RenderStats& st = stats ? *stats : local;
     CameraFrame f;
@@ -87,11 +105,22 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats) {
     f.ambient = glm::vec3(RenderSettings::ambientLight);
     f.time = static_cast<float>(Time::time());
 
-    const Frustum frustum(f.projection * f.view);
+    const glm::mat4 viewProj = f.projection * f.view;
+    const Frustum frustum(viewProj);
+    // Only the screen's pixels are painted over by the UI.
+    const bool uiHides = !f.target && !hidden.empty();
+    const float spread = m_backend->sceneSpreadPixels();
     auto visible = [&](const Bounds& b, bool degenerate) {
-        if (!frustumCulling || degenerate || frustum.Intersects(b)) return true;
-        ++st.culled;
-        return false;
+        if (degenerate) return true;
+        if (frustumCulling && !frustum.Intersects(b)) {
+            ++st.culled;
+            return false;
+        }
+        if (uiHides && HiddenUnder(b, viewProj, f.viewport, hidden, spread)) {
+            ++st.hiddenByUi;
+            return false;
+        }
+        return true;
     };
     const auto beyondDetail = [&](const Bounds& b) { return lowDetailDistance > 0.0f && b.Distance(f.position) > lowDetailDistance; };
     // Every vertex of a box wholly past the fog's end is fogged through: the surface shaders then
@@ -259,9 +288,13 @@ void RenderSystem::Render() {
     });
     // The UI is known before the cameras draw, so the backend can skip the 3D it will cover.
     const std::vector<ui::UIDrawList>* overlay = m_overlaySource ? &m_overlaySource() : nullptr;
-    if (overlay) m_backend->PlanOverlay(*overlay);
+    m_hidden.clear();
+    if (overlay) {
+        m_backend->PlanOverlay(*overlay);
+        ui::OpaqueRectangles(*overlay, glm::vec2(Screen::width(), Screen::height()), m_hidden);
+    }
     for (Camera* c : cams) {
-        CameraFrame frame = BuildFrame(*c, &m_stats);
+        CameraFrame frame = BuildFrame(*c, &m_stats, m_hidden);
         m_backend->DrawCamera(frame);
         ++m_stats.cameras;
     }

@@ -12,6 +12,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/StaticBatcher.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
@@ -50,8 +51,10 @@ public:
     using OverlaySource = std::function<const std::vector<ui::UIDrawList>&()>;
     void SetOverlaySource(OverlaySource source) { m_overlaySource = std::move(source); }
 
-    // The draw lists one camera would get this frame; adds its counts to `stats` when given.
-    CameraFrame BuildFrame(Camera& camera, RenderStats* stats = nullptr);
+    // The draw lists one camera would get this frame; adds its counts to `stats` when given. A
+    // screen camera leaves out what lies wholly inside `hidden` (screen pixels, origin bottom-left):
+    // the rectangles opaque UI will paint over.
+    CameraFrame BuildFrame(Camera& camera, RenderStats* stats = nullptr, const std::vector<ui::Rect>& hidden = {});
     // Pixels of the last frame on the screen (target null) or in a render texture.
     bool ReadPixels(const RenderTexture* target, Image& out) { return m_backend->ReadPixels(target, out); }
 
@@ -60,6 +63,7 @@ private:
     StaticBatcher m_batcher;
     RenderStats m_stats;
     OverlaySource m_overlaySource;
+    std::vector<ui::Rect> m_hidden;  // this frame's opaque UI rectangles (kept for their capacity)
 };
 
 }  // namespace engine

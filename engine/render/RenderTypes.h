@@ -72,6 +72,7 @@ struct RenderStats {
     int drawCalls = 0;         // every draw issued: meshes, sky
     int triangles = 0;
     int culled = 0;            // renderers and batches outside every frustum they were tested against
+    int hiddenByUi = 0;        // draws left out because opaque UI covers all of them on the screen
     int staticBatches = 0;     // batch draws among drawCalls
     int batchedRenderers = 0;  // static renderers merged into batches
     int overlayDrawCalls = 0;  // UI commands

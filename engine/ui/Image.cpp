@@ -106,7 +106,26 @@ void Image::BuildSimple(UIDrawList& mesh, Rect r, const Sprite& s) const {
             r.height = h;
         }
     }
-    AddRectQuad(mesh, r, s.uv, color());
+    if (!m_sprite || s.format != UITextureFormat::R8 || s.innerCoverage < 0.0f || s.inner.width <= 0 || s.size.x <= 0 || s.size.y <= 0) {
+        AddRectQuad(mesh, r, s.uv, color());
+        return;
+    }
+    // Four textured bands around the middle square, then the square as a plain rectangle: a
+    // large disc samples its atlas only near its rim.
+    const glm::vec2 lo = r.min() + s.inner.min() / s.size * r.size(), hi = r.min() + s.inner.max() / s.size * r.size();
+    const auto uvAt = [&](glm::vec2 p) { return s.uv.min() + (p - r.min()) / glm::max(r.size(), glm::vec2(1e-6f)) * s.uv.size(); };
+    const auto band = [&](glm::vec2 a, glm::vec2 b) {
+        if (b.x > a.x && b.y > a.y) AddRectQuad(mesh, Rect::MinMax(a, b), Rect::MinMax(uvAt(a), uvAt(b)), color());
+    };
+    band(r.min(), {r.xMax(), lo.y});
+    band({r.xMin(), hi.y}, r.max());
+    band({r.xMin(), lo.y}, {lo.x, hi.y});
+    band({hi.x, lo.y}, {r.xMax(), hi.y});
+    Color c = color();
+    c.a *= s.innerCoverage;
+    if (c.a <= 0.0f) return;
+    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
+    AddRectQuad(mesh, Rect::MinMax(lo, hi), SpriteLibrary::Instance().white()->uv, c);
 }
 
 void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const {
@@ -130,28 +149,55 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
                                   uv.xMax()};
     const std::array<float, 4> vs{uv.yMin(), uv.yMin() + s.border.y / size.y * uv.height, uv.yMax() - s.border.w / size.y * uv.height,
                                   uv.yMax()};
-    // A centre of one known coverage is a plain rectangle of the colour with that alpha (exactly
-    // what sampling would give), drawn after the border cells, which it does not overlap.
-    const bool plainCentre = s.format == UITextureFormat::R8 && s.centreCoverage >= 0.0f;
+    // A cell of one known coverage is a plain rectangle of the colour with that alpha (exactly what
+    // sampling would give), drawn after the textured cells, which it does not overlap.
+    std::array<std::array<float, 3>, 3> plain{};  // [row][column]: its coverage, or -1 when textured
+    for (auto& row : plain) row.fill(-1.0f);
+    if (s.format == UITextureFormat::R8) {
+        plain[1][1] = s.centreCoverage;
+        plain[1][0] = s.edgeCoverage.x;
+        plain[0][1] = s.edgeCoverage.y;
+        plain[1][2] = s.edgeCoverage.z;
+        plain[2][1] = s.edgeCoverage.w;
+    }
+    std::array<std::array<bool, 3>, 3> drawn{};
+    for (auto& row : drawn) row.fill(true);
+    if (!m_fillCenter) drawn[1][1] = false;
+    const auto cellRect = [&](int i0, int i1, int j) {
+        return Rect::MinMax({xs[static_cast<std::size_t>(i0)], ys[static_cast<std::size_t>(j)]},
+                            {xs[static_cast<std::size_t>(i1) + 1], ys[static_cast<std::size_t>(j) + 1]});
+    };
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            const bool centre = i == 1 && j == 1;
-            if (centre && (!m_fillCenter || plainCentre)) continue;
-            const Rect cell = Rect::MinMax({xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)]},
-                                           {xs[static_cast<std::size_t>(i) + 1], ys[static_cast<std::size_t>(j) + 1]});
+            if (!drawn[j][i] || plain[j][i] >= 0.0f) continue;
+            const Rect cell = cellRect(i, i, j);
             if (cell.width <= 0 || cell.height <= 0) continue;
             const Rect cuv = Rect::MinMax({us[static_cast<std::size_t>(i)], vs[static_cast<std::size_t>(j)]},
                                           {us[static_cast<std::size_t>(i) + 1], vs[static_cast<std::size_t>(j) + 1]});
             AddRectQuad(mesh, cell, cuv, color());
         }
     }
-    if (!plainCentre || !m_fillCenter) return;
-    Color c = color();
-    c.a *= s.centreCoverage;
-    const Rect cell = Rect::MinMax({xs[1], ys[1]}, {xs[2], ys[2]});
-    if (c.a <= 0.0f || cell.width <= 0 || cell.height <= 0) return;
-    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
-    AddRectQuad(mesh, cell, SpriteLibrary::Instance().white()->uv, c);
+    // Plain cells side by side in a row with one coverage make one rectangle: the middle row of a
+    // filled rounded rectangle spans it from edge to edge, and hides what lies under it as one.
+    const Rect& white = SpriteLibrary::Instance().white()->uv;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3;) {
+            const float coverage = plain[j][i];
+            if (!drawn[j][i] || coverage < 0.0f) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end + 1 < 3 && drawn[j][end + 1] && plain[j][end + 1] == coverage) ++end;
+            Color c = color();
+            c.a *= coverage;
+            const Rect cell = cellRect(i, end, j);
+            i = end + 1;
+            if (c.a <= 0.0f || cell.width <= 0 || cell.height <= 0) continue;
+            mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
+            AddRectQuad(mesh, cell, white, c);
+        }
+    }
 }
 
 namespace {

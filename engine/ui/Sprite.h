@@ -21,6 +21,14 @@ struct Sprite {
     // sampling sees it: that value, 0..1; -1 when it varies or is unknown. Such a centre is drawn
     // as a plain rectangle (or not at all when 0), which costs no texture reads.
     float centreCoverage = -1.0f;
+    // The same for the four edge cells between the corners (left, bottom, right, top, as `border`):
+    // a filled rounded rectangle's edges are solid, only its corners are soft.
+    glm::vec4 edgeCoverage{-1.0f};
+    // A coverage sprite without borders may have a square in its middle of one coverage (a disc's,
+    // or a ring's hole): that square in the sprite's own pixels (empty when none), and its coverage.
+    // The square is drawn as a plain rectangle, or not at all when its coverage is 0.
+    Rect inner{};
+    float innerCoverage = -1.0f;
     bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 

@@ -182,12 +182,14 @@ Raster RasterRoundedRect(std::string name, int size, float radius, float border,
     return r;
 }
 
-// The one coverage of a bordered raster's centre cell, with a texel of margin for bilinear
-// filtering, or -1 when it varies.
-float UniformCentre(const Raster& r) {
-    if (r.border == glm::vec4(0.0f)) return -1.0f;
-    const int x0 = std::max(0, static_cast<int>(r.border.x) - 1), y0 = std::max(0, static_cast<int>(r.border.y) - 1);
-    const int x1 = std::min(r.size, r.size - static_cast<int>(r.border.z) + 1), y1 = std::min(r.size, r.size - static_cast<int>(r.border.w) + 1);
+// The one coverage of the raster's texels in columns x0..x1 and rows y0..y1 (ends excluded), with
+// a texel of margin for bilinear filtering, or -1 when it varies. Beyond the raster's edge the
+// atlas repeats the edge texels.
+float UniformCoverage(const Raster& r, int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(r.size, x1 + 1);
+    y1 = std::min(r.size, y1 + 1);
     if (x0 >= x1 || y0 >= y1) return -1.0f;
     const std::uint8_t first = r.alpha[static_cast<std::size_t>(y0 * r.size + x0)];
     for (int y = y0; y < y1; ++y) {
@@ -196,6 +198,54 @@ float UniformCentre(const Raster& r) {
         }
     }
     return static_cast<float>(first) / 255.0f;
+}
+
+// The 9-slice cells of a bordered raster that read one coverage: the centre, and the edges
+// (left, bottom, right, top).
+struct SliceCoverage {
+    float centre = -1.0f;
+    glm::vec4 edges{-1.0f};
+};
+
+// The largest square about a borderless raster's middle whose texels, with a texel of margin,
+// read one coverage; none when it is too small to be worth its own rectangle.
+struct InnerSquare {
+    int lo = 0, hi = 0;  // texels lo..hi (end excluded) in x and y
+    float coverage = -1.0f;
+};
+
+InnerSquare UniformInnerSquare(const Raster& r) {
+    InnerSquare out;
+    if (r.border != glm::vec4(0.0f) || r.size < 32 || r.size % 2 != 0) return out;
+    const int c = r.size / 2;
+    const std::uint8_t v = r.alpha[static_cast<std::size_t>(c * r.size + c)];
+    const auto at = [&](int x, int y) { return r.alpha[static_cast<std::size_t>(y * r.size + x)]; };
+    // Grow the square with its margin one ring at a time while every new texel matches.
+    int m = 0;  // the margin square is c-m..c+m (end excluded)
+    while (m < c) {
+        const int lo = c - m - 1, hi = c + m;  // the ring's texels, ends included
+        bool same = true;
+        for (int k = lo; k <= hi && same; ++k) same = at(k, lo) == v && at(k, hi) == v && at(lo, k) == v && at(hi, k) == v;
+        if (!same) break;
+        ++m;
+    }
+    const int half = m - 1;  // one texel of margin inside the uniform square
+    if (half * 2 < r.size / 4) return out;
+    out.lo = c - half;
+    out.hi = c + half;
+    out.coverage = static_cast<float>(v) / 255.0f;
+    return out;
+}
+
+SliceCoverage UniformCells(const Raster& r) {
+    SliceCoverage out;
+    if (r.border == glm::vec4(0.0f)) return out;
+    const int l = static_cast<int>(r.border.x), b = static_cast<int>(r.border.y);
+    const int rx = r.size - static_cast<int>(r.border.z), ty = r.size - static_cast<int>(r.border.w);
+    out.centre = UniformCoverage(r, l, b, rx, ty);
+    out.edges = {UniformCoverage(r, 0, b, l, ty), UniformCoverage(r, l, 0, rx, b), UniformCoverage(r, rx, b, r.size, ty),
+                 UniformCoverage(r, l, ty, rx, r.size)};
+    return out;
 }
 
 }  // namespace
@@ -276,7 +326,13 @@ SpriteLibrary::SpriteLibrary() {
         s->uv = Rect{static_cast<float>(places[i].x) / aw, static_cast<float>(places[i].y) / ah, sz / aw, sz / ah};
         s->size = glm::vec2(sz);
         s->border = r.border;
-        s->centreCoverage = UniformCentre(r);
+        const SliceCoverage cells = UniformCells(r);
+        s->centreCoverage = cells.centre;
+        s->edgeCoverage = cells.edges;
+        if (const InnerSquare in = UniformInnerSquare(r); in.coverage >= 0.0f) {
+            s->inner = Rect::MinMax(glm::vec2(static_cast<float>(in.lo)), glm::vec2(static_cast<float>(in.hi)));
+            s->innerCoverage = in.coverage;
+        }
         if (r.name == "white") {
             // Sample only the middle so filtering never reaches an edge.
             s->uv = Rect{(static_cast<float>(places[i].x) + 3.0f) / aw, (static_cast<float>(places[i].y) + 3.0f) / ah, 2.0f / aw,

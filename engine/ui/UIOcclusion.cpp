@@ -195,13 +195,62 @@ std::vector<Box> FreeParts(const Box& area, const std::vector<Box>& busy, float 
     return out;
 }
 
-}  // namespace
+struct Occluder {
+    Box box;
+    std::size_t order;  // of its command across every list
+};
 
-void CutHiddenRectangles(std::vector<UIDrawList>& lists) {
-    struct Occluder {
-        Box box;
-        std::size_t order;
-    };
+// Leaves out the triangles a later occluder hides, then joins neighbouring commands that now
+// draw alike. False when nothing was hidden.
+bool DropHiddenTriangles(std::vector<UIDrawList>& lists, const std::vector<Occluder>& occluders) {
+    bool any = false;
+    std::vector<std::uint32_t> indices;
+    std::size_t order = 0;
+    for (UIDrawList& l : lists) {
+        indices.clear();
+        bool dropped = false;
+        for (UIDrawCommand& c : l.commands) {
+            const auto first = static_cast<std::uint32_t>(indices.size());
+            for (std::size_t i = c.firstIndex; i + 3 <= c.firstIndex + c.indexCount; i += 3) {
+                glm::vec2 lo = l.vertices[l.indices[i]].position, hi = lo;
+                for (std::size_t k = 1; k < 3; ++k) {
+                    lo = glm::min(lo, l.vertices[l.indices[i + k]].position);
+                    hi = glm::max(hi, l.vertices[l.indices[i + k]].position);
+                }
+                const bool hidden = std::any_of(occluders.begin(), occluders.end(), [&](const Occluder& o) {
+                    return o.order > order && Hides(Rect::MinMax(o.box.lo, o.box.hi), lo, hi);
+                });
+                if (hidden) {
+                    dropped = true;
+                    continue;
+                }
+                indices.insert(indices.end(), l.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                               l.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            }
+            c.firstIndex = first;
+            c.indexCount = static_cast<std::uint32_t>(indices.size()) - first;
+            ++order;
+        }
+        if (!dropped) continue;
+        any = true;
+        l.indices.swap(indices);
+        // Commands left empty go; two of one texture that now meet draw as one.
+        std::vector<UIDrawCommand> joined;
+        for (const UIDrawCommand& c : l.commands) {
+            if (c.indexCount == 0) continue;
+            if (!joined.empty() && joined.back().texture == c.texture && joined.back().format == c.format &&
+                joined.back().opaque == c.opaque) {
+                joined.back().indexCount += c.indexCount;
+            } else {
+                joined.push_back(c);
+            }
+        }
+        l.commands.swap(joined);
+    }
+    return any;
+}
+
+std::vector<Occluder> FindOccluders(const std::vector<UIDrawList>& lists) {
     std::vector<Occluder> occluders;
     std::size_t order = 0;
     for (const UIDrawList& l : lists) {
@@ -215,7 +264,21 @@ void CutHiddenRectangles(std::vector<UIDrawList>& lists) {
             ++order;
         }
     }
+    return occluders;
+}
+
+}  // namespace
+
+bool Hides(const Rect& r, glm::vec2 lo, glm::vec2 hi, float spread) {
+    const float in = 1.0f + spread;
+    return lo.x >= r.xMin() + in && lo.y >= r.yMin() + in && hi.x <= r.xMax() - in && hi.y <= r.yMax() - in;
+}
+
+void CutHiddenRectangles(std::vector<UIDrawList>& lists) {
+    std::vector<Occluder> occluders = FindOccluders(lists);
     if (occluders.empty()) return;
+    // Commands that went or joined move the occluders' places in the order.
+    if (DropHiddenTriangles(lists, occluders)) occluders = FindOccluders(lists);
 
     std::map<std::pair<std::size_t, std::size_t>, Pieces> edits;
     std::vector<Box> pieces, trial, scratch;
@@ -235,6 +298,21 @@ void CutHiddenRectangles(std::vector<UIDrawList>& lists) {
         for (const Box& b : pieces) e.emplace_back(b, p.colour);
     }
     Apply(lists, edits);
+}
+
+void OpaqueRectangles(const std::vector<UIDrawList>& lists, glm::vec2 screen, std::vector<Rect>& out) {
+    out.clear();
+    for (const UIDrawList& l : lists) {
+        // A canvas laid out for another size is mapped to the screen differently.
+        if (l.screenSize.x > 0 && l.screenSize.y > 0 && l.screenSize != screen) continue;
+        for (const UIDrawCommand& c : l.commands) {
+            if (!c.opaque) continue;
+            for (std::size_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+                Box b;
+                if (QuadBox(l, i, b) && b.area() >= kMinOpaquePixels) out.push_back(Rect::MinMax(b.lo, b.hi));
+            }
+        }
+    }
 }
 
 glm::vec4 BlendedOnce(const glm::vec4& under, const glm::vec4& over) {

@@ -21,6 +21,9 @@ Store& store() {
     return s;
 }
 std::size_t BytesPerPixel(UITextureFormat f) { return f == UITextureFormat::R8 ? 1 : 4; }
+std::size_t ByteSize(const UITextureImage& img) {
+    return static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * BytesPerPixel(img.format);
+}
 }  // namespace
 
 UITextureId UITextureRegistry::Register(std::string name, UITextureFormat format, int width, int height,
@@ -59,9 +62,25 @@ UITextureId UITextureRegistry::RegisterExternal(std::string name, int width, int
 bool UITextureRegistry::Update(UITextureId id, std::vector<std::uint8_t> pixels) {
     const std::lock_guard lock(store().mutex);
     auto it = store().images.find(id);
-    if (it == store().images.end() || it->second->external || pixels.size() != it->second->pixels.size()) return false;
+    if (it == store().images.end() || it->second->external || pixels.size() != ByteSize(*it->second)) return false;
     it->second->pixels = std::move(pixels);
     ++it->second->version;
+    return true;
+}
+
+void UITextureRegistry::ReleasePixels(UITextureId id) {
+    const std::lock_guard lock(store().mutex);
+    auto it = store().images.find(id);
+    if (it != store().images.end()) std::vector<std::uint8_t>().swap(it->second->pixels);
+}
+
+bool UITextureRegistry::RestorePixels(UITextureId id, std::vector<std::uint8_t> pixels) {
+    const std::lock_guard lock(store().mutex);
+    auto it = store().images.find(id);
+    if (it == store().images.end() || it->second->external || !it->second->pixels.empty() ||
+        pixels.size() != ByteSize(*it->second))
+        return false;
+    it->second->pixels = std::move(pixels);
     return true;
 }
 

@@ -228,11 +228,39 @@ void ReleaseDepthCopy(Offscreen& o) {
     o = Offscreen{};
 }
 
+// The pixels of a UI texture, read back in the registry's layout (rows bottom first, one byte a
+// pixel for coverage); empty if the driver cannot read it.
+std::vector<std::uint8_t> ReadBack(GLuint texture, const ui::UITextureImage& img) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<std::uint8_t> rgba;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // RGBA bytes are the one form every GL and GL ES reads back; coverage keeps the red channel.
+        rgba.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    if (img.format != ui::UITextureFormat::R8 || rgba.empty()) return rgba;
+    std::vector<std::uint8_t> coverage(rgba.size() / 4);
+    for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = rgba[i * 4];
+    return coverage;
+}
+
 }  // namespace
 
 ResourceCache::~ResourceCache() {
     for (auto& [k, g] : m_meshes) Release(g);
-    for (auto& [k, t] : m_uiTextures) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : m_uiTextures) {
+        // The registry let go of these pixels when they came here: they go back before the texture does.
+        const ui::UITextureImage* img = ui::UITextureRegistry::Find(k);
+        if (img && !img->external && img->pixels.empty() && t.id) ui::UITextureRegistry::RestorePixels(k, ReadBack(t.id, *img));
+        glDeleteTextures(1, &t.id);
+    }
     for (auto& [k, t] : m_targets) ReleaseOwn(t);
     for (auto& [k, d] : m_targetDepths) glDeleteRenderbuffers(1, &d.id);
     ReleaseSceneBuffers(m_scene);
@@ -416,6 +444,12 @@ GLuint ResourceCache::UiTexture(std::uint32_t id, bool& coverage) {
     coverage = img->format == ui::UITextureFormat::R8;
     GpuTexture& t = m_uiTextures[id];
     if (t.id && t.version == img->version) return t.id;
+    if (img->pixels.empty()) {
+        // Another renderer still holds the only copy: said once, then drawn with what this one has.
+        if (t.version != img->version) Log::ErrorF("GlBackend - UI image [{}] has no pixels to upload", img->name);
+        t.version = img->version;
+        return t.id ? t.id : m_white;
+    }
     // No mipmaps: UI images draw near their own size, where linear filtering is enough, and
     // building the chain cost a good part of start-up.
     if (t.id) {
@@ -431,6 +465,8 @@ GLuint ResourceCache::UiTexture(std::uint32_t id, bool& coverage) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The GPU copy is the one that is drawn: the CPU one goes until this cache does.
+    ui::UITextureRegistry::ReleasePixels(id);
     return t.id;
 }
 

@@ -65,7 +65,15 @@ TEST(AfterAWin, MultiplyThenThreeChestsThenHomeWithTheBalanceRaisedAndTheNextLev
             break;
         }
     }
-    ASSERT_TRUE(Until(f.h, [&] { return ScreenPilot::Tap(room->m_noThanksBtn.get()); })) << "the more-keys offer, declined";
+    // The last chest may hold an item too: its popup is claimed before the offer can be declined.
+    ASSERT_TRUE(Until(f.h, [&] {
+        auto* popup = f.ui()->GetPopup<ItemUnlockPopup>();
+        if (popup->gameObject()->activeSelf()) {
+            if (ScreenPilot::Tap(popup->m_simpleClaimBtn.get())) f.h.Seconds(0.1);
+            return false;
+        }
+        return ScreenPilot::Tap(room->m_noThanksBtn.get());
+    })) << "the more-keys offer, declined";
     ASSERT_TRUE(Until(f.h, [&] {
         return f.ui()->currentPanel() == f.ui()->GetPanel<MainPanel>() && !f.gm().inLoading() && f.ui()->currentPanel()->CanClick();
     }));

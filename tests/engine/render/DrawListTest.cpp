@@ -5,6 +5,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -265,4 +266,57 @@ TEST_F(DrawListTest, RenderTextureCamerasDrawFirstAndAllCamerasCount) {
     EXPECT_EQ(s.cameras, 2);
     EXPECT_EQ(s.drawCalls, 2);
     EXPECT_EQ(RenderTexture::Find("preview"), preview->targetTexture);
+}
+
+namespace {
+// Counts like the null backend; its picture reaches `spread` pixels past its triangles.
+class SpreadingBackend : public NullBackend {
+public:
+    explicit SpreadingBackend(float spread) : m_spread(spread) {}
+    float sceneSpreadPixels() const override { return m_spread; }
+
+private:
+    float m_spread;
+};
+}  // namespace
+
+// A draw is left out only when the UI paints over every pixel it could reach on the screen.
+TEST_F(DrawListTest, DrawsWhollyUnderOpaqueUiAreLeftOut) {
+    // The cube's picture spans about x 241..299, y 451..509 of the 540x960 screen.
+    AddMesh("cube", MakeCube(), MakeMaterial({1, 1, 1, 1}), {0, 0, 5});
+    struct Case {
+        const char* name;
+        glm::vec2 lo, hi;  // the UI rectangle, screen pixels
+        bool opaque = true;
+        glm::vec2 screen{540, 960};  // the size its canvas was laid out for
+        float spread = 0;
+        bool toTexture = false;
+        bool hidden = false;
+    };
+    const Case cases[] = {
+        {"under a window", {170, 380}, {370, 580}, true, {540, 960}, 0, false, true},
+        {"straddling the window's edge", {280, 0}, {540, 960}},
+        {"under a see-through window", {170, 380}, {370, 580}, false},
+        {"under a canvas laid out for another screen", {170, 380}, {370, 580}, true, {1080, 1920}},
+        {"blurred less far than the window reaches", {170, 380}, {370, 580}, true, {540, 960}, 20, false, true},
+        {"blurred past the window's edge", {170, 380}, {370, 580}, true, {540, 960}, 80},
+        {"drawn into an image", {170, 380}, {370, 580}, true, {540, 960}, 0, true},
+    };
+    std::vector<ui::UIDrawList> overlay(1);
+    RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return overlay; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::UIDrawList& l = overlay[0];
+        l.Clear();
+        l.screenSize = c.screen;
+        l.SetTexture(ui::kNoTexture, ui::UITextureFormat::RGBA8, c.opaque);
+        const glm::vec4 colour(0.3f, 0.2f, 0.9f, c.opaque ? 1.0f : 0.9f);
+        l.AddQuad({c.lo, {}, colour}, {{c.lo.x, c.hi.y}, {}, colour}, {c.hi, {}, colour}, {{c.hi.x, c.lo.y}, {}, colour});
+        RenderSystem::Get().SetBackend(std::make_unique<SpreadingBackend>(c.spread));
+        camera->targetTexture = c.toTexture ? RenderTexture::Create(540, 960, "image") : nullptr;
+        const RenderStats& s = Step();
+        EXPECT_EQ(s.hiddenByUi, c.hidden ? 1 : 0);
+        EXPECT_EQ(s.drawCalls, c.hidden ? 0 : 1);
+    }
+    RenderSystem::Get().SetOverlaySource(nullptr);
 }

@@ -653,6 +653,59 @@ TEST_F(GlRenderTest, UiCanvasDrawsOverTheSceneWithItsTextures) {
     EXPECT_EQ(gl->glErrors(), 0);
 }
 
+// A UI image drawn once lives on the GPU alone; the backend hands the pixels back, unchanged, when it
+// goes, so the next backend (a new window) uploads and draws the same picture.
+TEST_F(GlRenderTest, UiImagesLiveOnTheGpuAloneAndGoBackWithTheirBackend) {
+    const std::vector<std::uint8_t> colour = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    const std::vector<std::uint8_t> coverage = {0, 85, 170, 255, 40, 80};
+    const ui::UITextureId rgba = ui::UITextureRegistry::Register("test-colour", ui::UITextureFormat::RGBA8, 2, 2, colour);
+    const ui::UITextureId cover = ui::UITextureRegistry::Register("test-cover", ui::UITextureFormat::R8, 3, 2, coverage);
+    std::vector<ui::UIDrawList> lists(1);
+    ui::UIDrawList& l = lists[0];
+    l.screenSize = glm::vec2(width, height);
+    const auto quad = [&](glm::vec2 lo, glm::vec2 hi) {
+        const glm::vec4 c(1.0f);
+        l.AddQuad({lo, {0, 0}, c}, {{lo.x, hi.y}, {0, 1}, c}, {hi, {1, 1}, c}, {{hi.x, lo.y}, {1, 0}, c});
+    };
+    l.SetTexture(rgba, ui::UITextureFormat::RGBA8);
+    quad({0, 0}, {40, 40});
+    l.SetTexture(cover, ui::UITextureFormat::R8);
+    quad({40, 40}, {90, 80});
+    const auto frame = [&] {
+        RenderSystem::Get().SetOverlaySource([&]() -> const std::vector<ui::UIDrawList>& { return lists; });
+        Image img = Frame();
+        RenderSystem::Get().SetOverlaySource(nullptr);
+        return img;
+    };
+    const Image first = frame();
+    EXPECT_TRUE(Near(first.At(2, height - 3), {255, 0, 0, 255}, 2)) << "the image's first texel";
+    EXPECT_TRUE(ui::UITextureRegistry::Find(rgba)->pixels.empty()) << "the CPU copy went once uploaded";
+    EXPECT_TRUE(ui::UITextureRegistry::Find(cover)->pixels.empty());
+    EXPECT_EQ(gl->glErrors(), 0);
+
+    platform.Shutdown();
+    EXPECT_EQ(ui::UITextureRegistry::Find(rgba)->pixels, colour);
+    EXPECT_EQ(ui::UITextureRegistry::Find(cover)->pixels, coverage);
+
+    PlatformConfig cfg;
+    cfg.hidden = true;
+    cfg.width = width;
+    cfg.height = height;
+    cfg.audio = false;
+    ASSERT_TRUE(platform.Init(cfg));
+    gl = platform.glBackend();
+    ASSERT_NE(gl, nullptr);
+    const Image again = frame();
+    EXPECT_EQ(again.pixels, first.pixels) << "the next backend draws the same picture";
+    // An update after the release is taken whole and drawn.
+    EXPECT_TRUE(ui::UITextureRegistry::Update(rgba, std::vector<std::uint8_t>(16, 255)));
+    const Image updated = frame();
+    EXPECT_TRUE(Near(updated.At(20, height - 20), {255, 255, 255, 255}, 2));
+    EXPECT_EQ(gl->glErrors(), 0);
+    ui::UITextureRegistry::Unregister(rgba);
+    ui::UITextureRegistry::Unregister(cover);
+}
+
 // The 3D under an opaque UI command is left out of the pass; the screen must not show the difference,
 // whether the command is a rectangle, turned, blended over or laid out for another screen size.
 TEST_F(GlRenderTest, OpaqueUiLooksTheSameAsBlendedUi) {

@@ -67,13 +67,15 @@ TEST_F(UiDrawListTest, KeepsHierarchyOrderAndBatchesNeighboursSharingATexture) {
     for (std::uint32_t i = 0; i < 6; ++i) EXPECT_TRUE(white.Contains(moved.vertices[moved.indices[i]].uv));
     EXPECT_EQ(moved.commands[1].indexCount, 12u);
 
-    // The same between two sprites (A, C, B); a large plain rectangle keeps its own, untextured command.
+    // The same between two sprites (A, C, B); a large plain rectangle keeps its own, untextured
+    // command, and being opaque it hides A, drawn before it, wholly.
     canvas->transform()->GetChild(1)->SetAsFirstSibling();
     EXPECT_EQ(ui().BuildDrawLists()[0].commands.size(), 2u);
     RectTransform::Of(canvas->transform()->GetChild(1)->gameObject())->SetSizeDelta({400, 400});
     const UIDrawList& large = ui().BuildDrawLists()[0];
-    ASSERT_EQ(large.commands.size(), 4u);
-    EXPECT_EQ(large.commands[1].texture, kNoTexture);
+    ASSERT_EQ(large.commands.size(), 3u);
+    EXPECT_EQ(large.commands[0].texture, kNoTexture);
+    EXPECT_EQ(large.commands[1].indexCount, 6u) << "B alone";
 }
 
 TEST_F(UiDrawListTest, GroupAlphaMultipliesAndInvisibleThingsAreLeftOut) {

@@ -114,7 +114,7 @@ TEST_F(UiImageTest, SlicedKeepsBordersAndShrinksThemWhenTooSmall) {
     image->SetType(ImageType::Sliced);
     image->rectTransform()->SetSizeDelta({300, 200});
     const UIDrawList& mesh = image->GetMesh();
-    EXPECT_EQ(mesh.triangleCount(), 18u);
+    EXPECT_EQ(Measure(mesh).area, 300.0f * 200.0f) << "the cells tile the rectangle";
     std::vector<float> xs;
     for (const UIVertex& v : mesh.vertices) xs.push_back(v.position.x);
     std::sort(xs.begin(), xs.end());
@@ -125,11 +125,11 @@ TEST_F(UiImageTest, SlicedKeepsBordersAndShrinksThemWhenTooSmall) {
     xs.clear();
     for (const UIVertex& v : image->GetMesh().vertices) xs.push_back(v.position.x);
     EXPECT_EQ(*std::min_element(xs.begin(), xs.end()), -30);
-    EXPECT_EQ(image->GetMesh().triangleCount(), 12u);
+    EXPECT_EQ(Measure(image->GetMesh()).area, 60.0f * 200.0f);
 
     image->SetFillCenter(false);
     image->rectTransform()->SetSizeDelta({300, 200});
-    EXPECT_EQ(image->GetMesh().triangleCount(), 16u);
+    EXPECT_EQ(Measure(image->GetMesh()).area, 300.0f * 200.0f - 204.0f * 104.0f) << "a hole where the centre was";
     EXPECT_FLOAT_EQ(image->preferredWidth(), 96);
 
     // Half the pixels per unit: borders twice as large.
@@ -151,17 +151,20 @@ TEST_F(UiImageTest, SimpleImagesCanKeepTheSpriteAspect) {
     EXPECT_EQ(image->rectTransform()->rect().size(), glm::vec2(256, 256));
 }
 
-TEST_F(UiImageTest, SlicedCentreOfOneCoverageIsAPlainRectangle) {
+TEST_F(UiImageTest, SlicedCellsOfOneCoverageArePlainRectangles) {
     struct Case {
         const char* sprite;
         float alpha;
-        std::size_t triangles;   // the centre's two go last, or are left out
-        bool plainOpaqueCentre;  // the centre drawn without the atlas, opaque
+        std::size_t texturedTriangles;  // cells whose coverage varies, drawn from the atlas first
+        std::size_t plainTriangles;     // then the rest as plain rectangles
+        bool plainOpaque;
     };
     const Case cases[] = {
-        {"rounded_rect", 1.0f, 18, true},
-        {"rounded_rect", 0.5f, 18, false},  // plain, but blended at half alpha
-        {"rounded_frame", 1.0f, 16, false}, // a frame's centre is empty: nothing to draw
+        // Soft corners; the solid edges and centre as the middle row from edge to edge, and the
+        // top and bottom edges between the corners.
+        {"rounded_rect", 1.0f, 8, 6, true},
+        {"rounded_rect", 0.5f, 8, 6, false},  // plain, but blended at half alpha
+        {"rounded_frame", 1.0f, 16, 0, false}, // a frame's edges are soft and its centre empty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sprite) + " alpha " + std::to_string(c.alpha));
@@ -170,28 +173,68 @@ TEST_F(UiImageTest, SlicedCentreOfOneCoverageIsAPlainRectangle) {
         image->SetColor({0.2f, 0.4f, 0.6f, c.alpha});
         image->rectTransform()->SetSizeDelta({300, 200});
         const UIDrawList& mesh = image->GetMesh();
-        EXPECT_EQ(mesh.triangleCount(), c.triangles);
         ASSERT_FALSE(mesh.commands.empty());
         EXPECT_EQ(mesh.commands.front().texture, SpriteLibrary::Instance().atlas());
-        EXPECT_FALSE(mesh.commands.front().opaque) << "the border cells have soft edges";
-        const UIDrawCommand& last = mesh.commands.back();
-        if (c.triangles == 18) {
-            ASSERT_EQ(mesh.commands.size(), 2u);
-            EXPECT_EQ(last.texture, kNoTexture);
-            EXPECT_EQ(last.indexCount, 6u);
-            EXPECT_EQ(last.opaque, c.plainOpaqueCentre);
-            const Shape centre = Measure([&] {
-                UIDrawList l;
-                for (std::uint32_t i = 0; i < last.indexCount; ++i) l.indices.push_back(mesh.indices[last.firstIndex + i]);
-                l.vertices = mesh.vertices;
-                return l;
-            }());
-            EXPECT_EQ(centre.min, glm::vec2(-102, -52));
-            EXPECT_EQ(centre.max, glm::vec2(102, 52));
-            EXPECT_EQ(mesh.vertices[mesh.indices[last.firstIndex]].color, glm::vec4(0.2f, 0.4f, 0.6f, c.alpha));
-        } else {
+        EXPECT_EQ(mesh.commands.front().indexCount, c.texturedTriangles * 3);
+        EXPECT_FALSE(mesh.commands.front().opaque) << "the corners have soft edges";
+        if (c.plainTriangles == 0) {
             EXPECT_EQ(mesh.commands.size(), 1u);
+            continue;
         }
+        ASSERT_EQ(mesh.commands.size(), 2u);
+        const UIDrawCommand& plain = mesh.commands.back();
+        EXPECT_EQ(plain.texture, kNoTexture);
+        EXPECT_EQ(plain.indexCount, c.plainTriangles * 3);
+        EXPECT_EQ(plain.opaque, c.plainOpaque);
+        UIDrawList part;
+        part.vertices = mesh.vertices;
+        // Bottom edge, middle row, top edge.
+        for (std::uint32_t i = 6; i < 12; ++i) part.indices.push_back(mesh.indices[plain.firstIndex + i]);
+        const Shape row = Measure(part);
+        EXPECT_EQ(row.min, glm::vec2(-150, -52));
+        EXPECT_EQ(row.max, glm::vec2(150, 52));
+        for (std::uint32_t i = 0; i < plain.indexCount; ++i) {
+            EXPECT_EQ(mesh.vertices[mesh.indices[plain.firstIndex + i]].color, glm::vec4(0.2f, 0.4f, 0.6f, c.alpha));
+        }
+        EXPECT_EQ(Measure(mesh).area, 300.0f * 200.0f) << "no pixel twice, none left out";
+    }
+}
+
+TEST_F(UiImageTest, ASimpleSpriteSamplesItsAtlasOnlyAroundItsSolidMiddle) {
+    struct Case {
+        const char* sprite;
+        std::size_t textured;  // triangles from the atlas
+        std::size_t plain;     // triangles of the middle square, drawn plain
+    };
+    const Case cases[] = {
+        {"circle", 8, 2},  // four bands round a solid square
+        {"ring", 8, 0},    // the hole is not drawn at all
+        {"star", 2, 0},    // no square of one coverage worth its own rectangle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        image->SetSprite(c.sprite);
+        image->SetColor({1, 1, 1, 0.5f});
+        image->rectTransform()->SetSizeDelta({300, 300});
+        const UIDrawList& mesh = image->GetMesh();
+        ASSERT_FALSE(mesh.commands.empty());
+        EXPECT_EQ(mesh.commands.front().texture, SpriteLibrary::Instance().atlas());
+        EXPECT_EQ(mesh.commands.front().indexCount, c.textured * 3);
+        EXPECT_EQ(mesh.commands.size(), c.plain ? 2u : 1u);
+        if (c.plain) {
+            EXPECT_EQ(mesh.commands.back().texture, kNoTexture);
+        }
+        // Each piece samples where the whole quad sampled: uv follows position as before.
+        const Sprite& s = *SpriteLibrary::Instance().Get(c.sprite);
+        for (std::uint32_t i = 0; i < mesh.commands.front().indexCount; ++i) {
+            const UIVertex& v = mesh.vertices[mesh.indices[i]];
+            const glm::vec2 uv = s.uv.min() + (v.position + 150.0f) / 300.0f * s.uv.size();
+            EXPECT_NEAR(v.uv.x, uv.x, 1e-6f);
+            EXPECT_NEAR(v.uv.y, uv.y, 1e-6f);
+        }
+        const float scale = 300.0f / s.size.x;
+        const float hole = s.innerCoverage == 0.0f ? s.inner.width * s.inner.height * scale * scale : 0.0f;
+        EXPECT_NEAR(Measure(mesh).area, 300.0f * 300.0f - hole, 1.0f) << "no pixel twice";
     }
 }
 

@@ -74,25 +74,66 @@ TEST(UiSpriteLibrary, UnknownNamesAreReportedAndGameSpritesCanBeAdded) {
 
 }  // namespace
 
-// A centre said to be of one coverage is drawn without the atlas: every texel that bilinear
-// sampling of the centre cell can reach must hold that coverage.
-TEST(UiSpriteLibrary, SlicedCentresOfOneCoverageMatchTheAtlas) {
+// A 9-slice cell said to be of one coverage is drawn without the atlas: every texel that bilinear
+// sampling of the cell can reach (padding included) must hold that coverage.
+TEST(UiSpriteLibrary, SlicedCellsOfOneCoverageMatchTheAtlas) {
     SpriteLibrary& lib = SpriteLibrary::Instance();
     EXPECT_FLOAT_EQ(lib.Get("rounded_rect")->centreCoverage, 1.0f);
+    EXPECT_EQ(lib.Get("rounded_rect")->edgeCoverage, glm::vec4(1.0f)) << "only the corners are soft";
     EXPECT_FLOAT_EQ(lib.Get("rounded_frame")->centreCoverage, 0.0f);
+    EXPECT_EQ(lib.Get("rounded_frame")->edgeCoverage, glm::vec4(-1.0f)) << "the stroke's edges are soft";
     EXPECT_LT(lib.Get("circle")->centreCoverage, 0.0f) << "no borders, no centre cell";
     const UITextureImage* atlas = UITextureRegistry::Find(lib.atlas());
     ASSERT_NE(atlas, nullptr);
     for (const std::string& name : lib.names()) {
         const Sprite& s = *lib.Get(name);
-        if (s.centreCoverage < 0.0f || s.texture != lib.atlas()) continue;
-        SCOPED_TRACE(name);
-        const int want = static_cast<int>(std::lround(s.centreCoverage * 255.0f));
+        if (s.texture != lib.atlas() || !s.hasBorder()) continue;
         const int x0 = static_cast<int>(std::lround(s.uv.xMin() * static_cast<float>(atlas->width)));
         const int y0 = static_cast<int>(std::lround(s.uv.yMin() * static_cast<float>(atlas->height)));
         const int size = static_cast<int>(s.size.x);
-        for (int y = static_cast<int>(s.border.y) - 1; y <= size - static_cast<int>(s.border.w); ++y) {
-            for (int x = static_cast<int>(s.border.x) - 1; x <= size - static_cast<int>(s.border.z); ++x) {
+        const int l = static_cast<int>(s.border.x), b = static_cast<int>(s.border.y);
+        const int r = size - static_cast<int>(s.border.z), t = size - static_cast<int>(s.border.w);
+        struct Cell {
+            const char* name;
+            float coverage;
+            int xa, ya, xb, yb;  // texels, ends excluded
+        };
+        const Cell cells[] = {{"centre", s.centreCoverage, l, b, r, t},      {"left", s.edgeCoverage.x, 0, b, l, t},
+                              {"bottom", s.edgeCoverage.y, l, 0, r, b},      {"right", s.edgeCoverage.z, r, b, size, t},
+                              {"top", s.edgeCoverage.w, l, t, r, size}};
+        for (const Cell& c : cells) {
+            if (c.coverage < 0.0f) continue;
+            SCOPED_TRACE(name + " " + c.name);
+            const int want = static_cast<int>(std::lround(c.coverage * 255.0f));
+            for (int y = c.ya - 1; y <= c.yb; ++y) {
+                for (int x = c.xa - 1; x <= c.xb; ++x) {
+                    ASSERT_EQ(atlas->pixels[static_cast<std::size_t>((y0 + y) * atlas->width + x0 + x)], want) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// The middle square of a borderless sprite said to be of one coverage: every texel bilinear
+// sampling of the square can reach holds it, and the square is as large as the shape allows.
+TEST(UiSpriteLibrary, MiddleSquaresOfOneCoverageMatchTheAtlas) {
+    SpriteLibrary& lib = SpriteLibrary::Instance();
+    const Sprite& disc = *lib.Get("circle");  // radius 0.94 of the half size
+    EXPECT_FLOAT_EQ(disc.innerCoverage, 1.0f);
+    EXPECT_GT(disc.inner.width, disc.size.x * 0.94f / std::sqrt(2.0f) - 6.0f) << "nearly the inscribed square";
+    EXPECT_FLOAT_EQ(lib.Get("ring")->innerCoverage, 0.0f) << "a ring's hole";
+    EXPECT_LT(lib.Get("rounded_rect")->innerCoverage, 0.0f) << "a 9-sliced sprite has its own cells";
+    const UITextureImage* atlas = UITextureRegistry::Find(lib.atlas());
+    ASSERT_NE(atlas, nullptr);
+    for (const std::string& name : lib.names()) {
+        const Sprite& s = *lib.Get(name);
+        if (s.texture != lib.atlas() || s.innerCoverage < 0.0f) continue;
+        SCOPED_TRACE(name);
+        const int want = static_cast<int>(std::lround(s.innerCoverage * 255.0f));
+        const int x0 = static_cast<int>(std::lround(s.uv.xMin() * static_cast<float>(atlas->width)));
+        const int y0 = static_cast<int>(std::lround(s.uv.yMin() * static_cast<float>(atlas->height)));
+        for (int y = static_cast<int>(s.inner.yMin()) - 1; y <= static_cast<int>(s.inner.yMax()); ++y) {
+            for (int x = static_cast<int>(s.inner.xMin()) - 1; x <= static_cast<int>(s.inner.xMax()); ++x) {
                 ASSERT_EQ(atlas->pixels[static_cast<std::size_t>((y0 + y) * atlas->width + x0 + x)], want) << x << "," << y;
             }
         }

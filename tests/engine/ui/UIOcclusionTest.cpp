@@ -101,6 +101,50 @@ TEST(UiOcclusion, PlainRectanglesLoseWhatLaterOpaqueRectanglesCover) {
     }
 }
 
+// Anything, textured or not, that a later opaque rectangle covers wholly is left out; what shows
+// anywhere, however little, stays.
+TEST(UiOcclusion, WhatALaterOpaqueRectangleCoversWhollyIsLeftOut) {
+    const auto sprite = [](UIDrawList& l, UITextureId t, glm::vec2 lo, glm::vec2 hi) {
+        l.SetTexture(t, UITextureFormat::R8);
+        Quad(l, lo, hi, {1, 1, 1, 1});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UIDrawList&)> build;
+        std::vector<std::pair<UITextureId, std::uint32_t>> left;  // commands after: texture, indices
+    };
+    const Case cases[] = {
+        {"a sprite under the window", [&](UIDrawList& l) { sprite(l, 7, {30, 60}, {90, 140}); Window(l); }, {{kNoTexture, 6}}},
+        {"a sprite out past the window's edge", [&](UIDrawList& l) { sprite(l, 7, {30, 60}, {101, 140}); Window(l); },
+         {{7, 6}, {kNoTexture, 6}}},
+        {"a sprite under a see-through window",
+         [&](UIDrawList& l) {
+             sprite(l, 7, {30, 60}, {90, 140});
+             l.SetTexture(kNoTexture, UITextureFormat::RGBA8);
+             Quad(l, {20, 50}, {100, 150}, {1, 1, 1, 0.95f});
+         },
+         {{7, 6}, {kNoTexture, 6}}},
+        {"a sprite on the window", [&](UIDrawList& l) { Window(l); sprite(l, 7, {30, 60}, {90, 140}); }, {{kNoTexture, 6}, {7, 6}}},
+        {"the neighbours of what went draw as one",
+         [&](UIDrawList& l) {
+             sprite(l, 7, {0, 0}, {10, 10});
+             sprite(l, 8, {30, 60}, {90, 140});
+             sprite(l, 7, {150, 150}, {160, 160});
+             Window(l);
+         },
+         {{7, 12}, {kNoTexture, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UIDrawList> lists(1);
+        c.build(lists[0]);
+        CutHiddenRectangles(lists);
+        std::vector<std::pair<UITextureId, std::uint32_t>> left;
+        for (const UIDrawCommand& cmd : lists[0].commands) left.emplace_back(cmd.texture, cmd.indexCount);
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 TEST(UiOcclusion, ManyWindowsCutAVeilIntoNoMoreThanSixteenPieces) {
     std::vector<UIDrawList> lists(1);
     lists[0].SetTexture(kNoTexture, UITextureFormat::RGBA8);
