@@ -349,7 +349,7 @@ float FootprintRadius(const engine::Mesh& mesh) {
 
 void RegisterEnviroTemplates() {
     // Models are built on the first registration and shared by every copy of every level: each in
-    // full, as the coarse stand-in that far scenery draws and, where it saves anything, as the
+    // full, as the coarse stand-in that far scenery draws and, where it is worth it, as the
     // outline that scenery in the fog draws.
     struct Built {
         std::shared_ptr<engine::Mesh> full, coarse, outline;
@@ -359,7 +359,7 @@ void RegisterEnviroTemplates() {
         std::vector<Built> out;
         for (const Model& model : Models()) {
             Built b{model.build(Detail::Full), model.build(Detail::Coarse), model.build(Detail::Outline)};
-            if (b.outline->triangleCount() >= b.coarse->triangleCount()) b.outline = nullptr;
+            if (!engine::MeshRenderer::WorthAStandIn(*b.coarse, *b.outline)) b.outline = nullptr;
             out.push_back(std::move(b));
         }
         return out;

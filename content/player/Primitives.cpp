@@ -601,10 +601,8 @@ void MergeParts(engine::GameObject& root, const std::vector<engine::MaterialPtr>
         if (!merged.mesh || !usable(merged.mesh) || !usable(merged.lowDetail) || !usable(merged.outline)) {
             const int boneCount = static_cast<int>(bones.size());
             merged = BuildMerged(m, boneCount, root.name() + " merged", 0);
-            // Each stand-in only where it saves a fifth of the triangles of the level before it.
-            const auto saves = [](const engine::Mesh& finer, const engine::Mesh& coarser) {
-                return coarser.triangleCount() * 5 < finer.triangleCount() * 4;
-            };
+            // Each stand-in only where it is worth it against the level before it.
+            const auto saves = &engine::MeshRenderer::WorthAStandIn;
             SharedMerge coarse = BuildMerged(m, boneCount, root.name() + " merged, far", 1);
             if (saves(*merged.mesh, *coarse.mesh)) {
                 merged.lowDetail = coarse.mesh;

@@ -40,6 +40,9 @@ public:
     // pixel it covers is the fog's colour, so only its outline shows. Same sub-meshes and place; null
     // lets the low-detail mesh serve there too.
     std::shared_ptr<const Mesh> outlineMesh;
+    // Whether `coarser` is worth holding as a stand-in for `finer`: a fifth fewer triangles at least
+    // (a stand-in costs a mesh on the GPU, and a batch cell a whole merged copy).
+    static bool WorthAStandIn(const Mesh& finer, const Mesh& coarser) { return coarser.triangleCount() * 5 < finer.triangleCount() * 4; }
     bool castShadows = true;
 
     // A model merged from rigid parts draws once: each bone is an object of the model (a moving

@@ -127,11 +127,15 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam, RenderStats* stats, const std:
     // give the fog's colour whatever the lighting, and only the outline is seen.
     const auto inFog = [&](const Bounds& b) { return f.fog.enabled && b.Distance(f.position) > f.fog.end; };
     // The finest mesh a box at its distance needs: the outline in the fog, the coarse stand-in far
-    // away, the mesh itself near.
+    // away, the mesh itself near. A stand-in lacking some of the mesh's sub-meshes would leave
+    // those parts out, so it does not serve.
     const auto standIn = [&](const Bounds& b, std::shared_ptr<const Mesh> mesh, const std::shared_ptr<const Mesh>& low,
                              const std::shared_ptr<const Mesh>& outline) {
-        if (outline && outline->vertexCount() > 0 && inFog(b)) return outline;
-        if (low && low->vertexCount() > 0 && beyondDetail(b)) return low;
+        const auto serves = [&](const std::shared_ptr<const Mesh>& m) {
+            return m && m->vertexCount() > 0 && m->subMeshCount() >= mesh->subMeshCount();
+        };
+        if (serves(outline) && inFog(b)) return outline;
+        if (serves(low) && beyondDetail(b)) return low;
         return mesh;
     };
     auto push = [&](DrawCommand cmd) {

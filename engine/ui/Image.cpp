@@ -10,6 +10,13 @@
 
 namespace engine::ui {
 
+void Image::AddPlain(UIDrawList& mesh, const Rect& rect, Color color, float coverage) {
+    color.a *= coverage;
+    if (color.a <= 0.0f || rect.width <= 0 || rect.height <= 0) return;
+    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, color.a >= 1.0f);
+    AddRectQuad(mesh, rect, SpriteLibrary::Instance().white()->uv, color);
+}
+
 void Image::SetSprite(SpritePtr s) {
     m_sprite = std::move(s);
     SetVerticesDirty();
@@ -121,11 +128,7 @@ void Image::BuildSimple(UIDrawList& mesh, Rect r, const Sprite& s) const {
     band({r.xMin(), hi.y}, r.max());
     band({r.xMin(), lo.y}, {lo.x, hi.y});
     band({hi.x, lo.y}, {r.xMax(), hi.y});
-    Color c = color();
-    c.a *= s.innerCoverage;
-    if (c.a <= 0.0f) return;
-    mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
-    AddRectQuad(mesh, Rect::MinMax(lo, hi), SpriteLibrary::Instance().white()->uv, c);
+    AddPlain(mesh, Rect::MinMax(lo, hi), color(), s.innerCoverage);
 }
 
 void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const {
@@ -179,7 +182,6 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
     }
     // Plain cells side by side in a row with one coverage make one rectangle: the middle row of a
     // filled rounded rectangle spans it from edge to edge, and hides what lies under it as one.
-    const Rect& white = SpriteLibrary::Instance().white()->uv;
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3;) {
             const float coverage = plain[j][i];
@@ -189,13 +191,8 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
             }
             int end = i;
             while (end + 1 < 3 && drawn[j][end + 1] && plain[j][end + 1] == coverage) ++end;
-            Color c = color();
-            c.a *= coverage;
-            const Rect cell = cellRect(i, end, j);
+            AddPlain(mesh, cellRect(i, end, j), color(), coverage);
             i = end + 1;
-            if (c.a <= 0.0f || cell.width <= 0 || cell.height <= 0) continue;
-            mesh.SetTexture(kNoTexture, UITextureFormat::RGBA8, c.a >= 1.0f);
-            AddRectQuad(mesh, cell, white, c);
         }
     }
 }

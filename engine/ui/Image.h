@@ -62,6 +62,9 @@ private:
     const Sprite& activeSprite() const;
     void BuildSimple(UIDrawList& mesh, Rect rect, const Sprite& s) const;
     void BuildSliced(UIDrawList& mesh, const Rect& rect, const Sprite& s) const;
+    // A rectangle of one coverage in `color`, untextured: opaque where the result's alpha is 1,
+    // left out where it is 0.
+    static void AddPlain(UIDrawList& mesh, const Rect& rect, Color color, float coverage);
     void BuildFilled(UIDrawList& mesh, const Rect& rect, const Sprite& s) const;
 
     SpritePtr m_sprite;

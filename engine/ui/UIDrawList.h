@@ -52,6 +52,9 @@ public:
     int sortingOrder = 0;
     std::string canvasName;
     glm::vec2 screenSize{0.0f};
+    // Whether the list's pixels are the screen's at `screen`: a canvas laid out for another size is
+    // mapped to it differently, so what it covers there is not known exactly.
+    bool LaidOutFor(glm::vec2 screen) const { return screenSize.x <= 0 || screenSize.y <= 0 || screenSize == screen; }
     std::vector<UIVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise on screen
     std::vector<UIDrawCommand> commands;

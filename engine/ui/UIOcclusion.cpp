@@ -250,20 +250,27 @@ bool DropHiddenTriangles(std::vector<UIDrawList>& lists, const std::vector<Occlu
     return any;
 }
 
-std::vector<Occluder> FindOccluders(const std::vector<UIDrawList>& lists) {
-    std::vector<Occluder> occluders;
+// Calls `visit(list, order, box)` for every rectangle of at least `minArea` pixels that an opaque
+// command draws; `order` counts the commands across the lists, earlier ones first.
+template <typename Visit>
+void ForEachOpaqueRectangle(const std::vector<UIDrawList>& lists, float minArea, Visit&& visit) {
     std::size_t order = 0;
     for (const UIDrawList& l : lists) {
         for (const UIDrawCommand& c : l.commands) {
             if (c.opaque) {
                 for (std::size_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
                     Box b;
-                    if (QuadBox(l, i, b) && b.area() >= kMinSavedPixels) occluders.push_back({b, order});
+                    if (QuadBox(l, i, b) && b.area() >= minArea) visit(l, order, b);
                 }
             }
             ++order;
         }
     }
+}
+
+std::vector<Occluder> FindOccluders(const std::vector<UIDrawList>& lists) {
+    std::vector<Occluder> occluders;
+    ForEachOpaqueRectangle(lists, kMinSavedPixels, [&](const UIDrawList&, std::size_t order, const Box& b) { occluders.push_back({b, order}); });
     return occluders;
 }
 
@@ -302,17 +309,9 @@ void CutHiddenRectangles(std::vector<UIDrawList>& lists) {
 
 void OpaqueRectangles(const std::vector<UIDrawList>& lists, glm::vec2 screen, std::vector<Rect>& out) {
     out.clear();
-    for (const UIDrawList& l : lists) {
-        // A canvas laid out for another size is mapped to the screen differently.
-        if (l.screenSize.x > 0 && l.screenSize.y > 0 && l.screenSize != screen) continue;
-        for (const UIDrawCommand& c : l.commands) {
-            if (!c.opaque) continue;
-            for (std::size_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
-                Box b;
-                if (QuadBox(l, i, b) && b.area() >= kMinOpaquePixels) out.push_back(Rect::MinMax(b.lo, b.hi));
-            }
-        }
-    }
+    ForEachOpaqueRectangle(lists, kMinOpaquePixels, [&](const UIDrawList& l, std::size_t, const Box& b) {
+        if (l.LaidOutFor(screen)) out.push_back(Rect::MinMax(b.lo, b.hi));
+    });
 }
 
 glm::vec4 BlendedOnce(const glm::vec4& under, const glm::vec4& over) {

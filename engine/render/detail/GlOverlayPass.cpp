@@ -48,8 +48,8 @@ void OverlayPass::Upload(const std::vector<ui::UIVertex>& vertices, const std::v
 void OverlayPass::CoverDepth(const std::vector<ui::UIDrawList>& lists, int screenW, int screenH) {
     m_cover.clear();
     for (const ui::UIDrawList& l : lists) {
-        // A canvas laid out for another size is mapped differently; it is drawn, but not relied on here.
-        if (l.screenSize.x > 0 && l.screenSize.y > 0 && l.screenSize != glm::vec2(screenW, screenH)) continue;
+        // A canvas laid out for another size is drawn, but not relied on here.
+        if (!l.LaidOutFor(glm::vec2(screenW, screenH))) continue;
         for (const ui::UIDrawCommand& c : l.commands) {
             if (!c.opaque) continue;
             for (std::uint32_t i = 0; i < c.indexCount; ++i) m_cover.push_back(l.vertices[l.indices[c.firstIndex + i]]);

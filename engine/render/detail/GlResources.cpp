@@ -258,7 +258,10 @@ ResourceCache::~ResourceCache() {
     for (auto& [k, t] : m_uiTextures) {
         // The registry let go of these pixels when they came here: they go back before the texture does.
         const ui::UITextureImage* img = ui::UITextureRegistry::Find(k);
-        if (img && !img->external && img->pixels.empty() && t.id) ui::UITextureRegistry::RestorePixels(k, ReadBack(t.id, *img));
+        if (img && !img->external && img->pixels.empty() && t.id && !ui::UITextureRegistry::RestorePixels(k, ReadBack(t.id, *img))) {
+            // Said here, where it happens: the next renderer can only draw the image blank.
+            Log::ErrorF("GlBackend - UI image [{}] could not be read back from the GPU; its pixels are lost", img->name);
+        }
         glDeleteTextures(1, &t.id);
     }
     for (auto& [k, t] : m_targets) ReleaseOwn(t);

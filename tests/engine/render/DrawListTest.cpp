@@ -180,6 +180,42 @@ TEST_F(DrawListTest, BoxesWhollyBeyondTheFogsEndDrawTheirOutlines) {
     }
 }
 
+TEST_F(DrawListTest, AStandInLackingASubMeshNeverDropsThatPart) {
+    // A cube in two sub-meshes of six triangles, each with its own material; its coarse and outline
+    // stand-ins have only the first. Wholly beyond the fog's end, the moving renderer keeps its full
+    // mesh (12 triangles, 2 draws); the static one's batches take the outline for the first part
+    // and the full second part (1 + 6 triangles, a batch per material).
+    auto cube = MakeCube();
+    const std::vector<std::uint32_t> all = cube->GetTriangles(0);
+    ASSERT_EQ(all.size(), 36u);
+    cube->SetSubMeshCount(2);
+    cube->SetTriangles({all.begin(), all.begin() + 18}, 0);
+    cube->SetTriangles({all.begin() + 18, all.end()}, 1);
+    auto triangle = std::make_shared<Mesh>();
+    triangle->vertices = {{-0.5f, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    triangle->SetTriangles({0, 1, 2});
+    triangle->RecalculateBounds();
+    const auto blue = MakeMaterial({0, 0, 1, 1});
+    for (const char* name : {"still", "mover"}) {
+        GameObject* go = std::string(name) == "still" ? AddStatic(name, cube, MakeMaterial({1, 0, 0, 1}), {-1, 0, 5})
+                                                      : AddMesh(name, cube, MakeMaterial({1, 0, 0, 1}), {1, 0, 5});
+        auto* r = go->GetComponent<MeshRenderer>();
+        r->sharedMaterials.push_back(blue);
+        r->lowDetailMesh = MakeQuad();
+        r->outlineMesh = triangle;
+    }
+    camera->farClipPlane = 5000;
+    camera->transform()->SetPosition({0, 0, 4.5f - 30.5f});
+    RenderSystem::Get().lowDetailDistance = 10;
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 20;
+    RenderSettings::fogEndDistance = 30;
+    const RenderStats& s = Step();
+    EXPECT_EQ(s.staticBatches, 2);
+    EXPECT_EQ(s.drawCalls, 2 + 2);
+    EXPECT_EQ(s.triangles, 12 + 1 + 6);
+}
+
 TEST_F(DrawListTest, TransparentAndMovingRenderersAreNotBatched) {
     auto cube = MakeCube();
     AddStatic("glass", cube, MakeMaterial({1, 1, 1, 0.5f}, Shaders::UnlitTransparent), {0, 0, 5});
@@ -292,9 +328,12 @@ TEST_F(DrawListTest, DrawsWhollyUnderOpaqueUiAreLeftOut) {
         float spread = 0;
         bool toTexture = false;
         bool hidden = false;
+        float cameraZ = -10;
     };
     const Case cases[] = {
         {"under a window", {170, 380}, {370, 580}, true, {540, 960}, 0, false, true},
+        // From inside the cube its box has no bounded picture: it is drawn whatever covers the middle.
+        {"reaching behind the camera's eye", {170, 380}, {370, 580}, true, {540, 960}, 0, false, false, 5},
         {"straddling the window's edge", {280, 0}, {540, 960}},
         {"under a see-through window", {170, 380}, {370, 580}, false},
         {"under a canvas laid out for another screen", {170, 380}, {370, 580}, true, {1080, 1920}},
@@ -314,6 +353,7 @@ TEST_F(DrawListTest, DrawsWhollyUnderOpaqueUiAreLeftOut) {
         l.AddQuad({c.lo, {}, colour}, {{c.lo.x, c.hi.y}, {}, colour}, {c.hi, {}, colour}, {{c.hi.x, c.lo.y}, {}, colour});
         RenderSystem::Get().SetBackend(std::make_unique<SpreadingBackend>(c.spread));
         camera->targetTexture = c.toTexture ? RenderTexture::Create(540, 960, "image") : nullptr;
+        camera->transform()->SetPosition({0, 0, c.cameraZ});
         const RenderStats& s = Step();
         EXPECT_EQ(s.hiddenByUi, c.hidden ? 1 : 0);
         EXPECT_EQ(s.drawCalls, c.hidden ? 0 : 1);
