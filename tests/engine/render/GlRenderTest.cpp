@@ -43,6 +43,10 @@ protected:
     void SetUp() override {
         UseOffscreenDrivers();
         RenderSettings::Reset();
+        StartPlatform();
+    }
+    // A hidden window of the fixture's size on the API under test, and its GL backend.
+    void StartPlatform() {
         PlatformConfig cfg;
         cfg.hidden = true;
         cfg.width = width;
@@ -129,15 +133,8 @@ TEST_P(GlSceneTest, UiImagesLiveOnTheGpuAloneAndGoBackWithTheirBackend) {
     EXPECT_EQ(ui::UITextureRegistry::Find(rgba)->pixels, colour);
     EXPECT_EQ(ui::UITextureRegistry::Find(cover)->pixels, coverage);
 
-    PlatformConfig cfg;
-    cfg.hidden = true;
-    cfg.width = width;
-    cfg.height = height;
-    cfg.audio = false;
-    cfg.api = GetParam();
-    ASSERT_TRUE(platform.Init(cfg));
-    gl = platform.glBackend();
-    ASSERT_NE(gl, nullptr);
+    StartPlatform();
+    if (HasFatalFailure()) return;
     const Image again = frame();
     EXPECT_EQ(again.pixels, first.pixels) << "the next backend draws the same picture";
     // An update after the release is taken whole and drawn.
