@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -55,8 +54,6 @@ bool GlBackend::Init() {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     d.version = std::string(v ? v : "?") + " / " + (r ? r : "?");
-    // Mesa's threaded software rasteriser (measured: ~12% shorter frames at 720x1280 on two cores).
-    if (r && std::string_view(r).find("llvmpipe") != std::string_view::npos) d.scenePass.SetFlushEvery(10);
     d.programs.SetGles(d.gles);
     // The other programs compile when first drawn with; the UI's is needed on every frame, and
     // proves the context runs our shaders at all.

@@ -119,10 +119,11 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (std::size_t i = 0; i < f.opaque.size(); ++i) {
-        DrawCommand(f.opaque[i]);
-        if (m_flushEvery > 0 && (i + 1) % static_cast<std::size_t>(m_flushEvery) == 0) glFlush();
-    }
+    // No flushes inside the frame: on Mesa's threaded software rasteriser each one starts a new
+    // scene whose tiles are all visited again, which costs more than the overlap with the
+    // rasteriser gains now that frames have fewer triangles (measured without them: a run's CPU
+    // about a tenth lower at the same frame rate, the menu's a quarter lower).
+    for (const engine::DrawCommand& c : f.opaque) DrawCommand(c);
 
     // The water reads the depth of what lies under it: a copy taken before anything see-through.
     if (depthCopy) {
@@ -176,7 +177,6 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
     }
 
     glDisable(GL_SCISSOR_TEST);
-    if (m_flushEvery > 0) glFlush();  // the rasteriser starts on the pass while the UI is binned
     if (passFbo != finalFbo) {
         const glm::ivec4 out = f.viewport;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, passFbo);

@@ -21,10 +21,6 @@ public:
     // `hideCovered` runs on a screen camera's full-resolution pass right after its clear (the UI
     // marks in depth where it will cover the scene). Returns the draws issued.
     int Draw(const CameraFrame& frame, float renderScale, const std::function<void()>& hideCovered = {});
-    // A software rasteriser works on its own threads only once the commands are flushed; flushing
-    // every few opaque draws lets it shade the first ones while this thread still bins the rest,
-    // instead of both taking turns. 0: never (a GPU, where a flush would only split the frame).
-    void SetFlushEvery(int draws) { m_flushEvery = draws; }
 
 private:
     Program& Use(Kind k);
@@ -41,7 +37,6 @@ private:
     bool m_depthAvailable = false;
     std::vector<bool> m_solid;  // per transparent draw: drawn solid before the sky
     int m_draws = 0;
-    int m_flushEvery = 0;
     bool m_windowDepthProven = false;
 };
 
