@@ -158,7 +158,7 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
         if (!SolidGround(c)) continue;
         m_solid[i] = true;
         DrawCommand(c);
-        if (f.skybox && FillsItsBox(*c.mesh)) skyFloor = std::max(skyFloor, CoveredViewBottom(m_viewProj, c.model, c.mesh->bounds()));
+        if (f.skybox && FillsItsBox(c.mesh)) skyFloor = std::max(skyFloor, CoveredViewBottom(m_viewProj, c.model, c.mesh->bounds()));
     }
     // The sky goes after everything solid so it only shades pixels nothing covered; under the
     // ground's horizon it is not drawn at all, since even a pass that fails every depth test costs
@@ -188,6 +188,17 @@ int ScenePass::Draw(const CameraFrame& f, float renderScale, const std::function
     glBindVertexArray(0);
     m_frame = nullptr;
     return m_draws;
+}
+
+bool ScenePass::FillsItsBox(const std::shared_ptr<const Mesh>& mesh) {
+    std::erase_if(m_groundFills, [](const GroundFill& g) { return g.mesh.expired(); });
+    for (GroundFill& g : m_groundFills) {
+        if (g.mesh.lock() != mesh) continue;
+        if (g.version != mesh->version()) g = {mesh, mesh->version(), engine::FillsItsBox(*mesh)};
+        return g.fills;
+    }
+    m_groundFills.push_back({mesh, mesh->version(), engine::FillsItsBox(*mesh)});
+    return m_groundFills.back().fills;
 }
 
 Program& ScenePass::Use(Kind k) {

@@ -3,6 +3,7 @@
 // transparent draws, and the blit that scales a smaller pass up to the screen.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,8 @@ private:
     void DrawCommand(const engine::DrawCommand& c);
     // `floor`: the view's bottom fraction solid ground covers, where the sky need not go.
     void DrawSky(const Material& m, float floor);
+    // Whether a ground plane's mesh is one filled rectangle, worked out once per mesh and version.
+    bool FillsItsBox(const std::shared_ptr<const Mesh>& mesh);
 
     Programs& m_programs;
     ResourceCache& m_cache;
@@ -38,6 +41,12 @@ private:
     std::vector<bool> m_solid;  // per transparent draw: drawn solid before the sky
     int m_draws = 0;
     bool m_windowDepthProven = false;
+    struct GroundFill {
+        std::weak_ptr<const Mesh> mesh;
+        std::uint64_t version = 0;
+        bool fills = false;
+    };
+    std::vector<GroundFill> m_groundFills;  // one per ground plane seen; a level has one or two
 };
 
 }  // namespace engine::gl
