@@ -36,7 +36,6 @@ struct GameOptions {
 struct CheckOptions {
     std::string jsonFile;
     std::string plotFile;
-    int only = -1;  // one level's index, or all
     unsigned seed = 1000;
     int randomRuns = 16;
     int jobs = 4;

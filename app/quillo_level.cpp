@@ -399,13 +399,14 @@ using CheckOptions = Quillo::Cli::CheckOptions;
 constexpr float kShortestLevel = 9.0f;
 constexpr float kLongestLevel = 25.0f;
 
-int CheckAll(const CheckOptions& options, int levels) {
+// `only`: one level's index to check, or -1 for all of them.
+int CheckAll(const CheckOptions& options, int levels, int only) {
     // Per level: the bot's run, then the random-steering runs. The first random run is the careless
     // player of old (its seeds kept); the others vary both the movers' starts and the steering.
     std::vector<RunJob> jobs;
     std::vector<int> checked;
     for (int i = 0; i < levels; ++i) {
-        if (options.only >= 0 && i != options.only) continue;
+        if (only >= 0 && i != only) continue;
         checked.push_back(i);
         const unsigned moverSeed = options.seed + static_cast<unsigned>(i);
         const unsigned steerSeed = 7919u * static_cast<unsigned>(i + 1);
@@ -507,7 +508,7 @@ int CheckAll(const CheckOptions& options, int levels) {
                         {"correctionsPerSecond", run.seconds > 0.0f ? static_cast<float>(run.corrections) / run.seconds : 0.0f}});
     }
     if (options.curve) {
-        if (options.only >= 0) {
+        if (only >= 0) {
             faults.push_back("the curve rules need every level: drop --level");
         } else {
             for (const std::string& f : Quillo::Bot::CurveFaults(curve)) faults.push_back("difficulty curve: " + f);
@@ -575,8 +576,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.command == Command::Check) {
-        opt.check.only = opt.checkLevel ? index : -1;
-        return CheckAll(opt.check, levels);
+        return CheckAll(opt.check, levels, opt.checkLevel ? index : -1);
     }
 
     if (opt.command == Command::Preview) {

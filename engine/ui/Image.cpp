@@ -163,16 +163,14 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
         plain[1][2] = s.edgeCoverage.z;
         plain[2][1] = s.edgeCoverage.w;
     }
-    std::array<std::array<bool, 3>, 3> drawn{};
-    for (auto& row : drawn) row.fill(true);
-    if (!m_fillCenter) drawn[1][1] = false;
+    const auto drawn = [this](int i, int j) { return m_fillCenter || i != 1 || j != 1; };
     const auto cellRect = [&](int i0, int i1, int j) {
         return Rect::MinMax({xs[static_cast<std::size_t>(i0)], ys[static_cast<std::size_t>(j)]},
                             {xs[static_cast<std::size_t>(i1) + 1], ys[static_cast<std::size_t>(j) + 1]});
     };
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            if (!drawn[j][i] || plain[j][i] >= 0.0f) continue;
+            if (!drawn(i, j) || plain[j][i] >= 0.0f) continue;
             const Rect cell = cellRect(i, i, j);
             if (cell.width <= 0 || cell.height <= 0) continue;
             const Rect cuv = Rect::MinMax({us[static_cast<std::size_t>(i)], vs[static_cast<std::size_t>(j)]},
@@ -185,12 +183,12 @@ void Image::BuildSliced(UIDrawList& mesh, const Rect& r, const Sprite& s) const 
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3;) {
             const float coverage = plain[j][i];
-            if (!drawn[j][i] || coverage < 0.0f) {
+            if (!drawn(i, j) || coverage < 0.0f) {
                 ++i;
                 continue;
             }
             int end = i;
-            while (end + 1 < 3 && drawn[j][end + 1] && plain[j][end + 1] == coverage) ++end;
+            while (end + 1 < 3 && drawn(end + 1, j) && plain[j][end + 1] == coverage) ++end;
             AddPlain(mesh, cellRect(i, end, j), color(), coverage);
             i = end + 1;
         }

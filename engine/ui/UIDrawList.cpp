@@ -34,7 +34,7 @@ void UIDrawList::SetTexture(UITextureId texture, UITextureFormat format, bool op
     m_lastIsSmallPlain = false;
     if (!commands.empty()) {
         UIDrawCommand& c = commands.back();
-        if (c.texture == texture && c.format == format && c.opaque == opaque) return;
+        if (c.DrawsLike({texture, format, 0, 0, opaque})) return;
         if (c.indexCount == 0) {  // nothing drawn with the previous one: reuse the slot
             c.texture = texture;
             c.format = format;

@@ -41,6 +41,8 @@ struct UIDrawCommand {
     // Every fragment has alpha 1, whatever lies under it: what it covers cannot show through, so a
     // renderer may skip blending and leave out the 3D that it hides.
     bool opaque = false;
+    // Whether `o` draws with the same state, so the two may be one command.
+    bool DrawsLike(const UIDrawCommand& o) const { return texture == o.texture && format == o.format && opaque == o.opaque; }
 };
 
 // An opaque command smaller than this on screen is drawn blended with its neighbours: splitting the

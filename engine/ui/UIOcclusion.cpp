@@ -25,6 +25,16 @@ constexpr float kMinSavedPixels = 64.0f * 64.0f;
 // A rectangle is not split into more pieces than this (each piece is one more quad to set up).
 constexpr std::size_t kMaxPieces = 16;
 
+// The box around the triangle whose indices start at `first`.
+Box TriangleBox(const UIDrawList& l, std::size_t first) {
+    Box b{l.vertices[l.indices[first]].position, l.vertices[l.indices[first]].position};
+    for (std::size_t k = 1; k < 3; ++k) {
+        b.lo = glm::min(b.lo, l.vertices[l.indices[first + k]].position);
+        b.hi = glm::max(b.hi, l.vertices[l.indices[first + k]].position);
+    }
+    return b;
+}
+
 // Whether the six indices at `first` are two triangles that fill an axis-aligned box, split along
 // a diagonal, and if so the box.
 bool QuadBox(const UIDrawList& l, std::size_t first, Box& out) {
@@ -212,13 +222,9 @@ bool DropHiddenTriangles(std::vector<UIDrawList>& lists, const std::vector<Occlu
         for (UIDrawCommand& c : l.commands) {
             const auto first = static_cast<std::uint32_t>(indices.size());
             for (std::size_t i = c.firstIndex; i + 3 <= c.firstIndex + c.indexCount; i += 3) {
-                glm::vec2 lo = l.vertices[l.indices[i]].position, hi = lo;
-                for (std::size_t k = 1; k < 3; ++k) {
-                    lo = glm::min(lo, l.vertices[l.indices[i + k]].position);
-                    hi = glm::max(hi, l.vertices[l.indices[i + k]].position);
-                }
+                const Box t = TriangleBox(l, i);
                 const bool hidden = std::any_of(occluders.begin(), occluders.end(), [&](const Occluder& o) {
-                    return o.order > order && Hides(Rect::MinMax(o.box.lo, o.box.hi), lo, hi);
+                    return o.order > order && Hides(Rect::MinMax(o.box.lo, o.box.hi), t.lo, t.hi);
                 });
                 if (hidden) {
                     dropped = true;
@@ -238,8 +244,7 @@ bool DropHiddenTriangles(std::vector<UIDrawList>& lists, const std::vector<Occlu
         std::vector<UIDrawCommand> joined;
         for (const UIDrawCommand& c : l.commands) {
             if (c.indexCount == 0) continue;
-            if (!joined.empty() && joined.back().texture == c.texture && joined.back().format == c.format &&
-                joined.back().opaque == c.opaque) {
+            if (!joined.empty() && joined.back().DrawsLike(c)) {
                 joined.back().indexCount += c.indexCount;
             } else {
                 joined.push_back(c);
@@ -342,12 +347,7 @@ void MergeStackedRectangles(std::vector<UIDrawList>& lists) {
     for (std::size_t li = 0; li < lists.size(); ++li) {
         const UIDrawList& l = lists[li];
         for (std::size_t i = 0; i + 3 <= l.indices.size(); i += 3) {
-            Box b{l.vertices[l.indices[i]].position, l.vertices[l.indices[i]].position};
-            for (std::size_t k = 1; k < 3; ++k) {
-                b.lo = glm::min(b.lo, l.vertices[l.indices[i + k]].position);
-                b.hi = glm::max(b.hi, l.vertices[l.indices[i + k]].position);
-            }
-            drawn.push_back({li, i, b});
+            drawn.push_back({li, i, TriangleBox(l, i)});
         }
     }
     // Position in `drawn` of a plain rectangle's first triangle.

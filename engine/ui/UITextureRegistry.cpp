@@ -20,15 +20,15 @@ Store& store() {
     static Store s;
     return s;
 }
-std::size_t BytesPerPixel(UITextureFormat f) { return f == UITextureFormat::R8 ? 1 : 4; }
-std::size_t ByteSize(const UITextureImage& img) {
-    return static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * BytesPerPixel(img.format);
+std::size_t ByteSize(int width, int height, UITextureFormat format) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (format == UITextureFormat::R8 ? 1 : 4);
 }
+std::size_t ByteSize(const UITextureImage& img) { return ByteSize(img.width, img.height, img.format); }
 }  // namespace
 
 UITextureId UITextureRegistry::Register(std::string name, UITextureFormat format, int width, int height,
                                         std::vector<std::uint8_t> pixels) {
-    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel(format);
+    const std::size_t expected = ByteSize(width, height, format);
     if (width <= 0 || height <= 0 || pixels.size() != expected) {
         Log::ErrorF("UITextureRegistry - image [{}] has {} bytes, {}x{} needs {}", name, pixels.size(), width, height,
                     expected);

@@ -57,9 +57,9 @@ bool Recalled(const Sighting& sight, double enter, double leave, float& lo, floa
         const double half = 0.5 * sight.period;
         const double now = sight.history.back().time;
         const double turn = sight.movingSince + half * std::floor((0.5 * (now + enter) - sight.movingSince) / half);
+        if (turn <= sight.movingSince) return false;
         from = 2.0 * turn - leave;
         to = 2.0 * turn - enter;
-        if (turn <= sight.movingSince) return false;
     }
     if (from < sight.history.front().time || to > sight.history.back().time) return false;
     if (from < sight.movingSince) return false;
